@@ -1,0 +1,109 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/TimedCalls.h"
+#include "platform/core/Time.h"
+
+namespace ws {
+
+namespace {
+constexpr uint8_t kFixedBit = 1, kUpdateBit = 2, kLateBit = 4;
+}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const TypeInfo& Component::type() const { return *type_; }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
+  if (on) {
+    if (!awoken_) {
+      awoken_ = true;
+      Awake();
+    }
+    Engine::Get().OnComponentActivated(*this);
+  } else {
+    Engine::Get().OnComponentDeactivated(*this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+// Base callbacks mark themselves unused, so the engine stops calling them.
+void Component::FixedUpdate() { noCallbackMask_ |= kFixedBit; }
+void Component::Update() { noCallbackMask_ |= kUpdateBit; }
+void Component::LateUpdate() { noCallbackMask_ |= kLateBit; }
+
+// ---- timed calls
+static const OperationInfo* InvokableOperation(const Component& c, std::string_view name) {
+  const OperationInfo* op = c.type().FindOperation(name, nullptr);
+  if (!op)
+    Log::Warning("Trying to Invoke method: " + c.type().name + "." + std::string(name) +
+                 " couldn't be called.");
+  return op;
+}
+
+void Component::Invoke(std::string_view operation, float delaySeconds) {
+  if (const OperationInfo* op = InvokableOperation(*this, operation))
+    Engine::Get().timedCalls().Schedule(*this, *op, Time::time() + std::max(0.0f, delaySeconds), 0);
+}
+
+void Component::InvokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds) {
+  if (repeatSeconds <= 0) {
+    Log::Error("InvokeRepeating needs a repeat time above 0: " + std::string(operation));
+    return;
+  }
+  if (const OperationInfo* op = InvokableOperation(*this, operation))
+    Engine::Get().timedCalls().Schedule(*this, *op, Time::time() + std::max(0.0f, delaySeconds),
+                                        repeatSeconds);
+}
+
+void Component::CancelInvoke(std::string_view operation) {
+  Engine::Get().timedCalls().Cancel(*this, operation);
+}
+void Component::CancelInvoke() { Engine::Get().timedCalls().CancelAll(*this); }
+bool Component::IsInvoking(std::string_view operation) const {
+  return Engine::Get().timedCalls().IsPending(*this, operation);
+}
+
+// ---- routines
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+    Log::Warning("Routine couldn't be started because the game object '" +
+                 (gameObject_ ? gameObject_->name : std::string("?")) + "' is inactive!");
+    return {};
+  }
+  return Engine::Get().routines().Start(*this, std::move(routine));
+}
+
+RoutineHandle Component::StartRoutine(std::string_view operation) {
+  const OperationInfo* op = type().FindOperation(operation, nullptr);
+  if (!op || !op->isRoutine) {
+    Log::Warning("No routine " + type().name + "." + std::string(operation));
+    return {};
+  }
+  // The operation starts itself on this component; report the newest routine.
+  RoutineScheduler& s = Engine::Get().routines();
+  size_t before = s.count();
+  std::string err;
+  op->call(type().fromComponent(this), Value(), err);
+  (void)before;
+  return s.newest();
+}
+
+void Component::StopRoutine(RoutineHandle handle) { Engine::Get().routines().Stop(handle); }
+void Component::StopAllRoutines() { Engine::Get().routines().StopAll(*this); }
+
+}  // namespace ws

@@ -1,0 +1,112 @@
+// Base of every component. A component belongs to one GameObject and receives the
+// engine callbacks it overrides:
+//   Awake      once, when its object first becomes active in the hierarchy
+//   OnEnable   each time it becomes enabled and active; OnDisable the reverse
+//   Start      once, before its first fixed step or update
+//   FixedUpdate every fixed step (default 0.02 s of game time), before the physics step
+//   Update / LateUpdate every frame
+//   OnDestroy  when destroyed (end of frame)
+//   trigger / collision / particle callbacks after each physics step
+// A component never gets a fixed step or a contact callback before its Start.
+// Components that do not override Update/FixedUpdate/LateUpdate cost nothing per frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace ws {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+// Defined by the physics module.
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  // The reflected type of this component (registered with WORKSITE_COMPONENT).
+  const TypeInfo& type() const;
+
+  // Behaviour enabled flag (Transform is always enabled).
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // Timed calls of a reflected operation by name, in game time.
+  void Invoke(std::string_view operation, float delaySeconds);
+  void InvokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);
+  void CancelInvoke(std::string_view operation);
+  void CancelInvoke();  // all of this component's timed calls
+  bool IsInvoking(std::string_view operation) const;
+
+  // Routines run on this component: StartRoutine runs the routine at once up to its
+  // first wait. They stop when the component is destroyed or its object deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  // Starts a reflected routine operation by name (with no argument).
+  RoutineHandle StartRoutine(std::string_view operation);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // ---- Engine callbacks: override what the component uses. ----
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // Particles of `system`'s object hit this component's object; or, on the particle
+  // system's own object, `other` was hit. `count` particles hit in this frame.
+  virtual void OnParticleCollision(GameObject& /*other*/, int /*count*/) {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend struct EngineInternals;
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledState_ = false;  // last state announced by OnEnable/OnDisable
+  // Set by the base implementations: the engine drops this component from that list.
+  uint8_t noCallbackMask_ = 0;
+  // Position in the engine's fixed/update/late lists, -1 when not listed.
+  int32_t listIndex_[3] = {-1, -1, -1};
+  bool pendingStart_ = false;
+};
+
+}  // namespace ws
+
+#include "platform/core/GameObject.h"
+
+namespace ws {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+}  // namespace ws

@@ -1,0 +1,101 @@
+// A dynamically typed value: the common currency of reflection, scene files, scripts
+// and JSON records. Objects keep their keys in insertion order (records are written
+// with keys in field order). A Value can also carry an engine object reference, which
+// scene data and scripts use to pass objects, transforms and components by path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace ws {
+
+class Value;
+using ValueArray = std::vector<Value>;
+using ValueObject = std::vector<std::pair<std::string, Value>>;
+
+class Value {
+ public:
+  enum class Kind { Null, Bool, Int, Float, String, Array, Object, Reference };
+
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : data_(b) {}
+  Value(int i) : data_(int64_t(i)) {}
+  Value(int64_t i) : data_(i) {}
+  Value(uint32_t i) : data_(int64_t(i)) {}
+  Value(float f) : data_(double(f)) {}
+  Value(double d) : data_(d) {}
+  Value(const char* s) : data_(std::string(s)) {}
+  Value(std::string s) : data_(std::move(s)) {}
+  Value(std::string_view s) : data_(std::string(s)) {}
+  Value(ValueArray a) : data_(std::move(a)) {}
+  Value(ValueObject o) : data_(std::move(o)) {}
+  static Value Reference(Object* o) {
+    Value v;
+    v.data_ = Ref<Object>(o);
+    return v;
+  }
+  static Value MakeArray() { return Value(ValueArray{}); }
+  static Value MakeObject() { return Value(ValueObject{}); }
+
+  Kind kind() const { return static_cast<Kind>(data_.index()); }
+  bool isNull() const { return kind() == Kind::Null; }
+  bool isBool() const { return kind() == Kind::Bool; }
+  bool isInt() const { return kind() == Kind::Int; }
+  bool isFloat() const { return kind() == Kind::Float; }
+  bool isNumber() const { return isInt() || isFloat(); }
+  bool isString() const { return kind() == Kind::String; }
+  bool isArray() const { return kind() == Kind::Array; }
+  bool isObject() const { return kind() == Kind::Object; }
+  bool isReference() const { return kind() == Kind::Reference; }
+
+  bool asBool() const { return std::get<bool>(data_); }
+  int64_t asInt() const;    // Int, or a Float with no fraction
+  double asNumber() const;  // Int or Float
+  const std::string& asString() const { return std::get<std::string>(data_); }
+  const ValueArray& asArray() const { return std::get<ValueArray>(data_); }
+  ValueArray& asArray() { return std::get<ValueArray>(data_); }
+  const ValueObject& asObject() const { return std::get<ValueObject>(data_); }
+  ValueObject& asObject() { return std::get<ValueObject>(data_); }
+  Object* asReference() const { return std::get<Ref<Object>>(data_).get(); }
+
+  // Object member by key, or nullptr.
+  const Value* find(std::string_view key) const;
+  Value* find(std::string_view key);
+  // Sets (or appends) an object member; the value must be an object.
+  void set(std::string_view key, Value v);
+  size_t size() const;  // array or object length, else 0
+
+  // Structural equality; an Int and a Float compare by number.
+  bool operator==(const Value& other) const;
+
+  // Short name of the kind for error messages ("number", "string", ...).
+  static const char* KindName(Kind k);
+
+ private:
+  std::variant<std::nullptr_t, bool, int64_t, double, std::string, ValueArray, ValueObject,
+               Ref<Object>>
+      data_;
+};
+
+// JSON text <-> Value. Parse errors say where (line and column) and what.
+struct JsonParseResult {
+  Value value;
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+JsonParseResult ParseJson(std::string_view text);
+// Compact JSON (no spaces), object keys in stored order. References are written as
+// their object path. Floats in their shortest round-trip form.
+std::string ToJson(const Value& v);
+// Indented JSON for people (dumps, generated files).
+std::string ToJsonPretty(const Value& v, int indent = 2);
+
+}  // namespace ws
