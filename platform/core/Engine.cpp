@@ -360,3 +360,7 @@ void DestroyImmediate(GameObject* object) {
 }
 
 }  // namespace ws
+
+namespace ws {
+void Time::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+}  // namespace ws
