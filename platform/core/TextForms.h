@@ -5,7 +5,9 @@
 //   float, double   the shortest decimal text that reads back as the same value:
 //                   "1", "0.5", "2.2", "-0.25", "100". Magnitudes that are shorter
 //                   in exponent form use it: "1e+10", "1e-05" (at least two exponent
-//                   digits). Negative zero is "-0". Infinities are "Infinity" and
+//                   digits). Of two texts of equal length the one nearer the value
+//                   wins, so large floats print their exact digits ("123456792").
+//                   Negative zero is "-0". Infinities are "Infinity" and
 //                   "-Infinity", not-a-number is "NaN".
 //   integers        plain decimal, "-" for negatives.
 #pragma once
