@@ -1,6 +1,6 @@
-# worksite_module(NAME SOURCES... [DEPS ...]): a static library of one module.
-# Modules register their component types from static initialisers, so whoever links a
-# module takes the whole archive (see worksite_link_modules).
+# worksite_module(NAME SOURCES... [DEPS ...] [PRIVATE_DEPS ...]): a static library of
+# one module. Modules register their component types from static initialisers, so a
+# target that links a module takes the whole archive (worksite_link_whole).
 function(worksite_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${M_SOURCES})
@@ -8,10 +8,18 @@ function(worksite_module name)
   set_property(GLOBAL APPEND PROPERTY WORKSITE_MODULES ${name})
 endfunction()
 
-# Links every module with its static registrations kept.
+# Links the given modules with every object kept (their registrations survive), and
+# normally as well, so that their own dependencies follow on the link line.
+function(worksite_link_whole target)
+  foreach(m ${ARGN})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${m}>"
+                        "LINKER:--no-whole-archive")
+    target_link_libraries(${target} PRIVATE ${m})
+  endforeach()
+endfunction()
+
+# Links every module defined so far.
 function(worksite_link_modules target)
   get_property(mods GLOBAL PROPERTY WORKSITE_MODULES)
-  foreach(m ${mods})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
-  endforeach()
+  worksite_link_whole(${target} ${mods})
 endfunction()

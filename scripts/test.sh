@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every test: installs missing packages, builds the Release tree and runs CTest
+# (unit tests, scenario scripts, level solutions). Extra arguments go to ctest.
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+worksite_install_deps
+worksite_build
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+ctest --preset release -j "$(nproc 2>/dev/null || echo 2)" "$@"
