@@ -142,8 +142,11 @@ TEST_F(AppTest, InstalledOpenerReceivesAcceptedLinksOnly) {
 }
 
 TEST_F(AppTest, QuitAsksTheEngineToStop) {
+  Engine::Reset();
+  ASSERT_FALSE(Engine::Get().quitRequested());
   Application::Quit();
   EXPECT_TRUE(Engine::Get().quitRequested());
+  Engine::Reset();
 }
 
 TEST_F(AppTest, DataFolderFromOptionOrEnvironment) {

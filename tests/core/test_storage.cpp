@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -171,9 +170,8 @@ TEST_F(StorageTest, PreferencesSurviveARestart) {
   // A key keeps its kind: the other getter gives the default.
   EXPECT_EQ(Preferences::GetInt("player", 4), 4);
   EXPECT_EQ(Preferences::GetString("Tutorial", "none"), "none");
-  EXPECT_EQ(nlohmann::json::parse(ReadWhole(Preferences::FilePath())),
-            nlohmann::json::parse(
-                R"({"PolicyAgreed":1,"Tutorial":-7,"player":"Ana \"the crane\""})"));
+  EXPECT_EQ(ReadWhole(Preferences::FilePath()),
+            R"({"PolicyAgreed":1,"Tutorial":-7,"player":"Ana \"the crane\""})");
   EXPECT_TRUE(Log::History().empty());
 }
 
@@ -211,8 +209,7 @@ TEST_F(StorageTest, BadPreferencesFileStartsEmptyAndIsKeptUntilTheNextChange) {
     EXPECT_EQ(CountLogged(LogLevel::Error, Preferences::FilePath()), 1);
 
     Preferences::SetInt("Tutorial", 1);
-    EXPECT_EQ(nlohmann::json::parse(ReadWhole(Preferences::FilePath())),
-              nlohmann::json::parse(R"({"Tutorial":1})"));
+    EXPECT_EQ(ReadWhole(Preferences::FilePath()), R"({"Tutorial":1})");
   }
 }
 
