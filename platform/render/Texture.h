@@ -72,6 +72,9 @@ class Texture {
   // Queues the texels written since the last Apply for upload to the GPU.
   void Apply();
 
+  // Writes the pixels as a PNG file (top row first, as image viewers expect).
+  bool SavePng(const std::string& path) const;
+
   // A new texture with the same pixels, size, wrap and filter modes and name; it has
   // no GPU copy yet, so the renderer uploads it whole on first use.
   std::shared_ptr<Texture> Duplicate() const;

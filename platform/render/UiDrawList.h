@@ -69,6 +69,9 @@ struct UiDrawList {
 
   // The list of the current frame.
   static UiDrawList& Current();
+  // The list taken by the last Render phase (drawn, or dropped when headless); lets
+  // tests see what a frame put on screen.
+  static const UiDrawList& LastFrame();
 };
 
 }  // namespace ws

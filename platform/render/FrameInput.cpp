@@ -1,0 +1,211 @@
+#include "platform/render/FrameInput.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
+
+namespace ws {
+
+Frustum Frustum::FromMatrix(const Matrix4& m) {
+  // Rows of the matrix combined (planes point inwards).
+  auto row = [&](int r) { return Vector4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+  Frustum f;
+  f.planes[0] = row(3) + row(0);
+  f.planes[1] = row(3) - row(0);
+  f.planes[2] = row(3) + row(1);
+  f.planes[3] = row(3) - row(1);
+  f.planes[4] = row(3) + row(2);
+  f.planes[5] = row(3) - row(2);
+  return f;
+}
+
+bool Frustum::Intersects(const Vector3& lo, const Vector3& hi) const {
+  for (const Vector4& p : planes) {
+    // The box corner furthest along the plane normal.
+    Vector3 v{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};
+    if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
+  }
+  return true;
+}
+
+namespace {
+struct Entry {
+  const Mesh* mesh;
+  const Texture* mainTexture;
+  const Texture* decal;
+  bool lit, receiveShadows;
+  const Matrix4* model;
+  Color color;
+  float distance;  // squared, from the camera (transparent sort)
+};
+
+bool SameBatch(const Entry& a, const Entry& b) {
+  return a.mesh == b.mesh && a.mainTexture == b.mainTexture && a.decal == b.decal && a.lit == b.lit &&
+         a.receiveShadows == b.receiveShadows;
+}
+
+bool StateLess(const Entry& a, const Entry& b) {
+  return std::tie(a.mesh, a.mainTexture, a.decal, a.lit, a.receiveShadows) <
+         std::tie(b.mesh, b.mainTexture, b.decal, b.lit, b.receiveShadows);
+}
+
+// Consecutive entries with equal state become one batch.
+void EmitBatches(const std::vector<Entry>& entries, bool transparent, FrameInput& out,
+                 std::vector<DrawBatch>& batches) {
+  for (size_t i = 0; i < entries.size();) {
+    size_t j = i;
+    DrawBatch b;
+    b.mesh = entries[i].mesh;
+    b.mainTexture = entries[i].mainTexture;
+    b.decalTexture = entries[i].decal;
+    b.transparent = transparent;
+    b.lit = entries[i].lit;
+    b.receiveShadows = entries[i].receiveShadows;
+    b.firstInstance = static_cast<uint32_t>(out.instances.size());
+    while (j < entries.size() && SameBatch(entries[i], entries[j])) {
+      out.instances.push_back({*entries[j].model, entries[j].color});
+      ++j;
+    }
+    b.instanceCount = static_cast<uint32_t>(j - i);
+    batches.push_back(b);
+    i = j;
+  }
+}
+
+// An orthographic light box around the part of the view that shadows cover, snapped to
+// whole shadow texels so shadows do not shimmer when the camera moves.
+Matrix4 LightViewProjection(const Vector3& lightDir, const Vector3& center, float radius, int mapSize) {
+  Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  Matrix4 view = glm::lookAtLH(Vector3(0), lightDir, up);
+  Vector3 c = Vector3(view * Vector4(center, 1));
+  float texel = 2 * radius / mapSize;
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  // Casters up to 200 m towards the light still throw shadows into the box.
+  Matrix4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                 c.z - radius - 200.0f, c.z + radius);
+  return proj * view;
+}
+
+std::vector<Entry>& Scratch(int i) {
+  static std::vector<Entry> lists[3];
+  return lists[i];
+}
+}  // namespace
+
+void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
+                const std::vector<RenderPrimitives::LineItem>* lines,
+                const std::vector<RenderPrimitives::BillboardItem>* billboards) {
+  const RenderSettings& settings = RenderSettings::Get();
+  out.width = std::max(width, 1);
+  out.height = std::max(height, 1);
+  out.instances.clear();
+  out.opaque.clear();
+  out.transparent.clear();
+  out.shadowCasters.clear();
+  out.ui = ui;
+  out.lines = lines;
+  out.billboards = billboards;
+  out.skyZenith = settings.skyZenith;
+  out.skyHorizon = settings.skyHorizon;
+  out.skyGround = settings.skyGround;
+  out.shadowMapSize = settings.shadowMapSize;
+
+  Graphics::Stats stats;
+  stats.uiItems = ui ? static_cast<int>(ui->items.size()) : 0;
+  Camera* cam = Camera::active();
+  out.hasCamera = cam != nullptr;
+  if (!cam) {
+    out.clearFlags = CameraClearFlags::SolidColor;
+    out.background = Color::Black();
+    Graphics::SetStats(stats);
+    return;
+  }
+  const Transform& ct = cam->transform();
+  out.view = cam->worldToCameraMatrix();
+  out.projection = glm::perspectiveLH_NO(cam->fieldOfView * Mathf::Deg2Rad,
+                                         static_cast<float>(out.width) / out.height,
+                                         cam->nearClipPlane, cam->farClipPlane);
+  out.viewProjection = out.projection * out.view;
+  out.cameraPosition = ct.position();
+  out.cameraRight = ct.right();
+  out.cameraUp = ct.up();
+  out.cameraForward = ct.forward();
+  out.clearFlags = cam->clearFlags;
+  out.background = cam->backgroundColor;
+
+  Light* light = Light::main();
+  out.hasLight = light != nullptr;
+  if (light) {
+    out.lightDirection = glm::normalize(light->direction());
+    out.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                      light->color.b * light->intensity, 1};
+    out.ambient = light->ambient;
+    out.shadows = light->shadows && light->shadowStrength > 0;
+    out.shadowStrength = light->shadowStrength;
+  } else {
+    out.ambient = settings.ambientWithoutLight;
+    out.shadows = false;
+  }
+
+  Frustum frustum = Frustum::FromMatrix(out.viewProjection);
+  Frustum shadowFrustum;
+  if (out.shadows) {
+    float radius = light->shadowDistance * 0.5f;
+    Vector3 center = out.cameraPosition + out.cameraForward * radius;
+    out.lightViewProjection = LightViewProjection(out.lightDirection, center, radius, out.shadowMapSize);
+    shadowFrustum = Frustum::FromMatrix(out.lightViewProjection);
+  }
+
+  std::vector<Entry>& opaque = Scratch(0);
+  std::vector<Entry>& transparent = Scratch(1);
+  std::vector<Entry>& casters = Scratch(2);
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    ++stats.renderers;
+    const Mesh* mesh = r->mesh.get();
+    if (!mesh || mesh->triangles.empty()) continue;
+    const Material* mat = r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[0].get();
+    const Matrix4& model = r->localToWorld();
+    Bounds b = mesh->bounds().Transformed(model);
+    Vector3 lo = b.min(), hi = b.max();
+    Color color = mat ? mat->color : Color::White();
+    const Texture* mainTex = mat ? mat->mainTexture.get() : nullptr;
+    const Texture* decal = nullptr;
+    if (mat && !mat->textures().empty()) {
+      auto it = mat->textures().find("_DecalTex");
+      if (it != mat->textures().end()) decal = it->second.get();
+    }
+    bool lit = mat ? mat->lit : true;
+    bool isTransparent = mat && mat->transparent();
+    if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi))
+      casters.push_back({mesh, nullptr, nullptr, true, true, &model, color, 0});
+    if (!frustum.Intersects(lo, hi)) continue;
+    ++stats.visible;
+    Vector3 d = b.center - out.cameraPosition;
+    Entry e{mesh, mainTex, decal, lit, r->receiveShadows && out.shadows, &model, color, glm::dot(d, d)};
+    (isTransparent ? transparent : opaque).push_back(e);
+  }
+  std::sort(opaque.begin(), opaque.end(), StateLess);
+  std::sort(casters.begin(), casters.end(), [](const Entry& a, const Entry& b) { return a.mesh < b.mesh; });
+  std::sort(transparent.begin(), transparent.end(),
+            [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
+  out.instances.reserve(opaque.size() + transparent.size() + casters.size());
+  EmitBatches(opaque, false, out, out.opaque);
+  EmitBatches(transparent, true, out, out.transparent);
+  EmitBatches(casters, false, out, out.shadowCasters);
+  stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
+  stats.shadowCasters = static_cast<int>(casters.size());
+  Graphics::SetStats(stats);
+}
+
+}  // namespace ws

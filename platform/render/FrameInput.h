@@ -1,0 +1,80 @@
+// One frame as the backends draw it: the camera, the light, the visible renderers
+// culled and grouped into instanced batches, the immediate primitives and the UI.
+// Built on the CPU by BuildFrame, independent of any graphics API.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPrimitives.h"
+
+namespace ws {
+
+class Mesh;
+class Texture;
+struct UiDrawList;
+
+struct InstanceData {
+  Matrix4 model{1};
+  Color color;  // material colour, alpha = opacity
+};
+
+// Instances sharing a mesh and a material's textures and mode: one draw call.
+struct DrawBatch {
+  const Mesh* mesh = nullptr;
+  const Texture* mainTexture = nullptr;  // nullptr: white
+  const Texture* decalTexture = nullptr;
+  bool transparent = false;
+  bool lit = true;
+  bool receiveShadows = true;
+  uint32_t firstInstance = 0;  // into FrameInput::instances
+  uint32_t instanceCount = 0;
+};
+
+struct FrameInput {
+  int width = 1, height = 1;  // pixels
+
+  bool hasCamera = false;
+  Matrix4 view{1}, projection{1}, viewProjection{1};
+  Vector3 cameraPosition{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  Color background;
+  Color skyZenith, skyHorizon, skyGround;
+
+  // Light (direction it travels, colour times intensity).
+  bool hasLight = false;
+  Vector3 lightDirection{0, -1, 0};
+  Color lightColor;
+  Color ambient;
+  bool shadows = false;
+  float shadowStrength = 0;
+  int shadowMapSize = 2048;
+  Matrix4 lightViewProjection{1};
+
+  std::vector<InstanceData> instances;
+  std::vector<DrawBatch> opaque;       // sorted by state
+  std::vector<DrawBatch> transparent;  // back to front
+  std::vector<DrawBatch> shadowCasters;
+
+  const std::vector<RenderPrimitives::LineItem>* lines = nullptr;
+  const std::vector<RenderPrimitives::BillboardItem>* billboards = nullptr;
+  const UiDrawList* ui = nullptr;
+};
+
+// Fills `out` from the scene as it is now (the active camera, the main light, every
+// enabled renderer), reusing its storage. `ui`, `lines` and `billboards` are drawn
+// as given.
+void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
+                const std::vector<RenderPrimitives::LineItem>* lines,
+                const std::vector<RenderPrimitives::BillboardItem>* billboards);
+
+// Planes of a view-projection frustum, for culling bounds.
+struct Frustum {
+  Vector4 planes[6];
+  static Frustum FromMatrix(const Matrix4& viewProjection);
+  bool Intersects(const Vector3& min, const Vector3& max) const;
+};
+
+}  // namespace ws

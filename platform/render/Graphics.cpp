@@ -1,0 +1,102 @@
+#include "platform/render/Graphics.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/FrameInput.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/render/UiDrawList.h"
+
+namespace ws {
+
+namespace {
+struct GraphicsState {
+  RenderBackend* backend = nullptr;
+  bool hooked = false;
+  bool resetHooked = false;
+  FrameInput frame;
+  Graphics::Stats stats;
+  // What the last Render phase drew, kept for captures between frames.
+  UiDrawList lastUi;
+  std::vector<RenderPrimitives::LineItem> lastLines;
+  std::vector<RenderPrimitives::BillboardItem> lastBillboards;
+};
+GraphicsState& State() {
+  static GraphicsState s;
+  return s;
+}
+
+void RenderPhase() {
+  GraphicsState& s = State();
+  UiDrawList& ui = UiDrawList::Current();
+  s.lastLines.assign(RenderPrimitives::Lines().begin(), RenderPrimitives::Lines().end());
+  s.lastBillboards.assign(RenderPrimitives::Billboards().begin(), RenderPrimitives::Billboards().end());
+  std::swap(s.lastUi.items, ui.items);
+  ui.items.clear();
+  RenderPrimitives::Clear();
+  if (s.backend) {
+    BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines, &s.lastBillboards);
+    s.backend->DrawFrame(s.frame);
+  }
+}
+
+void AddRenderHook() {
+  Engine::Get().AddHook(FramePhase::Render, RenderPhase);
+  State().hooked = true;
+}
+}  // namespace
+
+UiDrawList& UiDrawList::Current() {
+  static UiDrawList list;
+  Graphics::EnsureHooked();
+  return list;
+}
+
+const UiDrawList& UiDrawList::LastFrame() { return State().lastUi; }
+
+RenderSettings& RenderSettings::Get() {
+  static RenderSettings settings;
+  return settings;
+}
+
+namespace Graphics {
+
+void SetBackend(RenderBackend* backend) {
+  State().backend = backend;
+  EnsureHooked();
+}
+RenderBackend* backend() { return State().backend; }
+bool headless() { return State().backend == nullptr; }
+
+void EnsureHooked() {
+  GraphicsState& s = State();
+  if (s.hooked) return;
+  if (!s.resetHooked) {
+    s.resetHooked = true;
+    // Engine::Reset drops every hook; a fresh world keeps being drawn.
+    Engine::AddResetHook([] {
+      GraphicsState& st = State();
+      RenderSettings::Get() = RenderSettings{};
+      UiDrawList::Current().Clear();
+      st.lastUi.Clear();
+      st.lastLines.clear();
+      st.lastBillboards.clear();
+      RenderPrimitives::Clear();
+      AddRenderHook();
+    });
+  }
+  AddRenderHook();
+}
+
+TexturePtr CaptureNow() {
+  GraphicsState& s = State();
+  if (!s.backend) return nullptr;
+  BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines, &s.lastBillboards);
+  return s.backend->Capture(s.frame);
+}
+
+const Stats& stats() { return State().stats; }
+void SetStats(const Stats& st) { State().stats = st; }
+
+}  // namespace Graphics
+
+}  // namespace ws

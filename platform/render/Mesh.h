@@ -1,0 +1,75 @@
+// Triangle meshes and the built-in shapes made in code.
+//
+// Winding: a triangle's front face is the one seen with its vertices in clockwise
+// order; in the engine's left-handed coordinates cross(b - a, c - a) then points along
+// the outward normal. Every built-in shape has unit normals and texture coordinates in
+// [0, 1], is centred on the origin and uses the customary sizes (box 1 m, sphere
+// diameter 1 m, cylinder and capsule 2 m tall with radius 0.5 m, cone 1 m tall with
+// radius 0.5 m, plane 10 x 10 m facing +y, quad 1 x 1 m facing -z).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace ws {
+
+// Axis-aligned box by centre and half size.
+struct Bounds {
+  Vector3 center{0, 0, 0};
+  Vector3 extents{0, 0, 0};
+  Vector3 min() const { return center - extents; }
+  Vector3 max() const { return center + extents; }
+  Vector3 size() const { return extents * 2.0f; }
+  // The box that holds this box after `m` (an affine transform).
+  Bounds Transformed(const Matrix4& m) const;
+};
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;  // one per vertex
+  std::vector<Vector2> uv;       // one per vertex
+  std::vector<uint32_t> triangles;  // three vertex indices per triangle
+
+  // Local bounds; kept current by the generators, call RecalculateBounds after edits.
+  const Bounds& bounds() const { return bounds_; }
+  void RecalculateBounds();
+  // Smooth normals from the triangles (area weighted).
+  void RecalculateNormals();
+  // Call after changing the arrays so the renderer uploads them again.
+  void MarkChanged() { ++revision_; }
+  uint64_t revision() const { return revision_; }
+  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+
+  // Opaque id of the GPU copy (0: none), owned by the renderer.
+  uint32_t gpuId = 0;
+  ~Mesh();
+
+  // ---- Built-in shapes (new mesh each call) ----
+  static std::shared_ptr<Mesh> Box(const Vector3& size = {1, 1, 1});
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int segments = 24);
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 24);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 24,
+                                       int capRings = 8);
+  static std::shared_ptr<Mesh> Plane(float size = 10, int subdivisions = 10);
+  static std::shared_ptr<Mesh> Quad(float size = 1);
+
+  // Shared default-sized shape by name: "Cube" (or "Box"), "Sphere", "Cylinder", "Cone",
+  // "Capsule", "Plane", "Quad". nullptr for any other name.
+  static std::shared_ptr<Mesh> BuiltIn(std::string_view shapeName);
+
+ private:
+  Bounds bounds_;
+  uint64_t revision_ = 1;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace ws

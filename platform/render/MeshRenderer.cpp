@@ -1,0 +1,153 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <map>
+#include <tuple>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Graphics.h"
+
+namespace ws {
+
+namespace {
+std::vector<MeshRenderer*>& Renderers() {
+  static std::vector<MeshRenderer*> list;
+  return list;
+}
+
+// Textures named in scene data, loaded once per path (relative paths from the source
+// root, where content/ lives).
+TexturePtr SceneTexture(const std::string& path) {
+  static std::map<std::string, TexturePtr> cache;
+  if (path.empty()) return nullptr;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  std::string error;
+  TexturePtr tex = Texture::LoadFile(path, &error);
+#ifdef WORKSITE_SOURCE_DIR
+  if (!tex && path[0] != '/') tex = Texture::LoadFile(std::string(WORKSITE_SOURCE_DIR) + "/" + path);
+#endif
+  if (!tex) Log::Error("MeshRenderer: " + error);
+  cache.emplace(path, tex);
+  return tex;
+}
+
+// Scene renderers with equal colour and textures share one material, so they batch.
+MaterialPtr SceneMaterial(const Color& c, const std::string& mainPath, const std::string& decalPath) {
+  using Key = std::tuple<float, float, float, float, std::string, std::string>;
+  static std::map<Key, MaterialPtr> cache;
+  Key key{c.r, c.g, c.b, c.a, mainPath, decalPath};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  auto m = Material::Create(c);
+  m->name = "scene material";
+  m->mainTexture = SceneTexture(mainPath);
+  if (TexturePtr decal = SceneTexture(decalPath)) m->SetTexture("_DecalTex", decal);
+  cache.emplace(key, m);
+  return m;
+}
+}  // namespace
+
+void MeshRenderer::SetSharedMaterial(MaterialPtr m) {
+  if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
+  else sharedMaterials[0] = std::move(m);
+  instanced_ = false;
+}
+
+MaterialPtr MeshRenderer::material() {
+  if (!instanced_) {
+    MaterialPtr shared = sharedMaterial();
+    MaterialPtr own = shared ? shared->Clone() : Material::Create();
+    if (sharedMaterials.empty()) sharedMaterials.push_back(own);
+    else sharedMaterials[0] = own;
+    instanced_ = true;
+  }
+  return sharedMaterials[0];
+}
+
+void MeshRenderer::SetMaterial(MaterialPtr m) {
+  SetSharedMaterial(std::move(m));
+  instanced_ = true;
+}
+
+const Matrix4& MeshRenderer::localToWorld() const {
+  uint64_t stamp = transform().worldStamp();
+  if (stamp != cachedStamp_) {
+    cachedMatrix_ = transform().localToWorldMatrix();
+    cachedStamp_ = stamp;
+  }
+  return cachedMatrix_;
+}
+
+Bounds MeshRenderer::bounds() const {
+  if (!mesh) return {transform().position(), Vector3(0)};
+  return mesh->bounds().Transformed(localToWorld());
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers(); }
+
+void MeshRenderer::OnEnable() {
+  auto& list = Renderers();
+  if (listIndex_ < 0) {
+    listIndex_ = static_cast<int>(list.size());
+    list.push_back(this);
+  }
+  Graphics::EnsureHooked();
+}
+
+void MeshRenderer::OnDisable() {
+  auto& list = Renderers();
+  if (listIndex_ < 0) return;
+  // Swap-remove: draw order of opaque renderers does not depend on the list order.
+  MeshRenderer* last = list.back();
+  list[listIndex_] = last;
+  last->listIndex_ = listIndex_;
+  list.pop_back();
+  listIndex_ = -1;
+}
+
+void MeshRenderer::OnDestroy() { OnDisable(); }
+
+void MeshRenderer::SetMeshName(const std::string& shape) {
+  mesh = Mesh::BuiltIn(shape);
+  if (!mesh && !shape.empty())
+    Log::Error("MeshRenderer on " + gameObject().path() + ": unknown mesh \"" + shape +
+               "\" (built-in shapes: Cube, Sphere, Cylinder, Cone, Capsule, Plane, Quad)");
+}
+
+Color MeshRenderer::sceneColor() const {
+  MaterialPtr m = sharedMaterial();
+  return m ? m->color : Color::White();
+}
+
+void MeshRenderer::UseSceneMaterial(Color c) {
+  SetSharedMaterial(SceneMaterial(c, mainTexturePath_, decalTexturePath_));
+}
+
+void MeshRenderer::SetSceneColor(const Color& c) { UseSceneMaterial(c); }
+
+void MeshRenderer::SetMainTexturePath(const std::string& path) {
+  mainTexturePath_ = path;
+  UseSceneMaterial(sceneColor());
+}
+
+void MeshRenderer::SetDecalTexturePath(const std::string& path) {
+  decalTexturePath_ = path;
+  UseSceneMaterial(sceneColor());
+}
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Property("enabled", &Component::enabled, &Component::SetEnabled);
+  t.Property("mesh", &MeshRenderer::meshName, &MeshRenderer::SetMeshName);
+  t.Property("color", &MeshRenderer::sceneColor, &MeshRenderer::SetSceneColor);
+  t.Property("mainTexture", &MeshRenderer::mainTexturePath, &MeshRenderer::SetMainTexturePath);
+  t.Property("decalTexture", &MeshRenderer::decalTexturePath, &MeshRenderer::SetDecalTexturePath);
+  t.Field("castShadows", &MeshRenderer::castShadows);
+  t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+WORKSITE_COMPONENT(MeshRenderer)
+
+}  // namespace ws

@@ -1,0 +1,19 @@
+// Scene-wide drawing settings: sky colours and the lighting used when a scene has no
+// light. Reset to the defaults by Engine::Reset.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace ws {
+
+struct RenderSettings {
+  Color skyZenith{0.32f, 0.55f, 0.85f, 1};   // straight up
+  Color skyHorizon{0.78f, 0.86f, 0.93f, 1};  // at the horizon
+  Color skyGround{0.42f, 0.40f, 0.37f, 1};   // below the horizon
+  Color ambientWithoutLight{0.7f, 0.7f, 0.7f, 1};
+  int shadowMapSize = 2048;  // texels per side of the shadow map
+
+  static RenderSettings& Get();
+};
+
+}  // namespace ws
