@@ -12,8 +12,9 @@ endfunction()
 # normally as well, so that their own dependencies follow on the link line.
 function(worksite_link_whole target)
   foreach(m ${ARGN})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${m}>"
-                        "LINKER:--no-whole-archive")
+    # SHELL: keeps the three words together (CMake would fold repeated flags).
+    target_link_options(${target} PRIVATE
+                        "SHELL:-Wl,--whole-archive $<TARGET_FILE:${m}> -Wl,--no-whole-archive")
     target_link_libraries(${target} PRIVATE ${m})
   endforeach()
 endfunction()
