@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -75,7 +76,7 @@ TEST_F(LogTest, SinksRemovedWhileAnEntryIsDeliveredStillGetThatEntry) {
 }
 
 TEST_F(LogTest, FileHoldsEntriesVerbatimFromTheStartOfTheRun) {
-  const std::string path = ::testing::TempDir() + "ws_log_test.txt";
+  const std::string path = ::testing::TempDir() + "ws_log_test_" + std::to_string(getpid()) + ".txt";
   Log::Info("before open");
   ASSERT_TRUE(Log::OpenFile(path));
   Log::Warning("index: 3");
