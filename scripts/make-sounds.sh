@@ -1,0 +1,43 @@
+#!/bin/sh
+# Generates the game's sound effects into content/sounds/ with sox: short mono 16-bit
+# WAV files at 22050 Hz, made from synthesised tones and noise only. Run from anywhere;
+# sox -R keeps the noise-based sounds identical from run to run.
+#   engine_hum   1.0 s loop, low diesel hum (55 Hz saw + harmonics, throbbing)
+#   motor_whine  1.0 s loop, electric slewing motor (square 440 Hz, filtered, slight vibrato)
+#   rope_winch   0.8 s loop, ratcheting winch (band-passed noise chopped at 16 Hz)
+#   click        30 ms UI tick
+#   win          rising four-note arpeggio
+#   lose         falling three-note phrase
+set -eu
+out="$(cd "$(dirname "$0")/.." && pwd)/content/sounds"
+mkdir -p "$out"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fmt="-r 22050 -c 1 -b 16"
+s() { sox -R -n $fmt "$@"; }
+
+# Loops use whole periods of every tone so they repeat without a click.
+s "$out/engine_hum.wav" synth 1.0 sawtooth 55 synth 1.0 sine amod 110 \
+  lowpass 500 tremolo 11 35 gain -n -6
+s "$out/motor_whine.wav" synth 1.0 square 440 gain -12 lowpass 1800 highpass 200 \
+  tremolo 5 15 gain -n -10
+s "$out/rope_winch.wav" synth 0.8 pinknoise band 1400 500 tremolo 16 95 \
+  synth 0.8 sine amod 90 gain -n -8
+s "$out/click.wav" synth 0.03 sine 1800 fade q 0.002 0.03 0.02 gain -n -6
+
+note() {  # note FILE SECONDS HZ WAVE
+  s "$1" synth "$2" "$4" "$3" synth "$2" sine mix "$(awk "BEGIN{print $3 * 2}")" \
+    fade q 0.01 "$2" 0.08 gain -n -9
+}
+note "$tmp/w1.wav" 0.12 523.25 triangle
+note "$tmp/w2.wav" 0.12 659.25 triangle
+note "$tmp/w3.wav" 0.12 783.99 triangle
+note "$tmp/w4.wav" 0.40 1046.50 triangle
+sox -R "$tmp/w1.wav" "$tmp/w2.wav" "$tmp/w3.wav" "$tmp/w4.wav" "$out/win.wav"
+
+note "$tmp/l1.wav" 0.22 392.00 sawtooth
+note "$tmp/l2.wav" 0.22 311.13 sawtooth
+note "$tmp/l3.wav" 0.55 196.00 sawtooth
+sox -R "$tmp/l1.wav" "$tmp/l2.wav" "$tmp/l3.wav" "$out/lose.wav" lowpass 1500
+
+ls -l "$out"
