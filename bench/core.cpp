@@ -49,7 +49,7 @@ static void BM_ComponentUpdate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   Engine::Reset();
 }
-BENCHMARK(BM_ComponentUpdate)->Arg(10000);
+BENCHMARK(BM_ComponentUpdate)->Arg(0)->Arg(10000);
 
 static void BM_PlainVirtualLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -16,6 +16,54 @@ constexpr uint8_t kFixedBit = 1, kUpdateBit = 2, kLateBit = 4;
 
 Component::~Component() = default;
 
+// ---- pooled allocation: size classes of 16 bytes up to 1 KiB, carved from 64 KiB
+// blocks that live for the whole run; larger components use the global heap.
+namespace {
+constexpr size_t kGranule = 16, kMaxPooled = 1024, kBlock = 64 * 1024;
+struct FreeNode {
+  FreeNode* next;
+};
+struct SizeClass {
+  FreeNode* free = nullptr;
+  char* cursor = nullptr;
+  char* end = nullptr;
+};
+SizeClass& ClassFor(size_t size) {
+  static SizeClass classes[kMaxPooled / kGranule + 1];
+  return classes[(size + kGranule - 1) / kGranule];
+}
+}  // namespace
+
+void* Component::operator new(size_t size) {
+  if (size > kMaxPooled) return ::operator new(size);
+  SizeClass& c = ClassFor(size);
+  if (c.free) {
+    FreeNode* n = c.free;
+    c.free = n->next;
+    return n;
+  }
+  size_t slot = (size + kGranule - 1) / kGranule * kGranule;
+  if (c.cursor + slot > c.end) {
+    c.cursor = static_cast<char*>(::operator new(kBlock));
+    c.end = c.cursor + kBlock;
+  }
+  void* p = c.cursor;
+  c.cursor += slot;
+  return p;
+}
+
+void Component::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size > kMaxPooled) {
+    ::operator delete(p);
+    return;
+  }
+  SizeClass& c = ClassFor(size);
+  auto* n = static_cast<FreeNode*>(p);
+  n->next = c.free;
+  c.free = n;
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 const TypeInfo& Component::type() const { return *type_; }

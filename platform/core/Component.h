@@ -11,6 +11,7 @@
 // Components that do not override Update/FixedUpdate/LateUpdate cost nothing per frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,11 @@ class Component : public Object {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
+  // Components come from per-size pools, so components made one after another sit
+  // next to each other in memory and the per-frame passes walk them cache-friendly.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   // ---- Engine callbacks: override what the component uses. ----
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -87,14 +93,15 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend struct EngineInternals;
-  GameObject* gameObject_ = nullptr;
-  const TypeInfo* type_ = nullptr;
+  // Set by the base implementations: the engine drops this component from that list.
+  // First, next to the vtable pointer: the per-frame passes read both.
+  uint8_t noCallbackMask_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledState_ = false;  // last state announced by OnEnable/OnDisable
-  // Set by the base implementations: the engine drops this component from that list.
-  uint8_t noCallbackMask_ = 0;
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
   // Position in the engine's fixed/update/late lists, -1 when not listed.
   int32_t listIndex_[3] = {-1, -1, -1};
   bool pendingStart_ = false;

@@ -6,7 +6,6 @@ std::vector<uint32_t>& FreeSlots() {
   static std::vector<uint32_t> free;
   return free;
 }
-uint64_t nextInstanceId = 1;
 }  // namespace
 
 namespace detail {
@@ -16,7 +15,7 @@ std::vector<ObjectSlot>& ObjectSlots() {
 }
 }  // namespace detail
 
-Object::Object() : instanceId_(nextInstanceId++) {
+Object::Object() {
   auto& slots = detail::ObjectSlots();
   auto& free = FreeSlots();
   if (!free.empty()) {

@@ -37,8 +37,8 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  // Unique for the run, never reused.
-  uint64_t GetInstanceID() const { return instanceId_; }
+  // Unique for the run, never reused (slot and its generation).
+  uint64_t GetInstanceID() const { return (uint64_t(generation_) << 32) | slot_; }
   // True once Destroy has been asked for (the object lives until the end of the frame).
   bool IsDestroying() const { return destroying_; }
 
@@ -53,7 +53,6 @@ class Object {
   friend struct EngineInternals;
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
-  uint64_t instanceId_ = 0;
   bool destroying_ = false;
 };
 
