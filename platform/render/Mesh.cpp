@@ -214,11 +214,12 @@ std::shared_ptr<Mesh> Mesh::Quad(float size) {
 }
 
 std::shared_ptr<Mesh> Mesh::BuiltIn(std::string_view shape) {
+  if (shape == "Box") shape = "Cube";
   static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
   auto it = cache.find(shape);
   if (it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
-  if (shape == "Cube" || shape == "Box") m = Box();
+  if (shape == "Cube") m = Box();
   else if (shape == "Sphere") m = Sphere();
   else if (shape == "Cylinder") m = Cylinder();
   else if (shape == "Cone") m = Cone();

@@ -1,0 +1,140 @@
+// What a frame hands to the backend: the active camera, culling, batching by mesh and
+// material, and the headless Render phase that drops the UI list without drawing.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameInput.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/UiDrawList.h"
+
+using namespace ws;
+
+namespace {
+struct FrameTest : ::testing::Test {
+  void SetUp() override {
+    Engine::Reset();
+    SceneManager::CreateScene("Test");
+  }
+  Camera* MakeCamera(const char* name, float depth) {
+    auto* c = GameObject::Create(name)->AddComponent<Camera>();
+    c->depth = depth;
+    c->transform().SetPosition({0, 0, -10});
+    return c;
+  }
+  MeshRenderer* MakeRenderer(MeshPtr mesh, MaterialPtr mat, Vector3 at) {
+    auto* r = GameObject::Create("R")->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(std::move(mat));
+    r->transform().SetPosition(at);
+    return r;
+  }
+};
+}  // namespace
+
+TEST_F(FrameTest, ActiveCameraIsTheEnabledOneWithHighestDepth) {
+  EXPECT_EQ(Camera::active(), nullptr);
+  Camera* low = MakeCamera("Low", -1);
+  Camera* high = MakeCamera("High", 5);
+  Camera* mid = MakeCamera("Mid", 2);
+  EXPECT_EQ(Camera::active(), high);
+  high->SetEnabled(false);
+  EXPECT_EQ(Camera::active(), mid);
+  mid->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::active(), low);
+  high->SetEnabled(true);
+  EXPECT_EQ(Camera::active(), high);
+  DestroyImmediate(&high->gameObject());
+  EXPECT_EQ(Camera::active(), low);
+
+  // main() prefers cameras tagged MainCamera.
+  Camera* tagged = MakeCamera("Tagged", -3);
+  tagged->gameObject().tag = "MainCamera";
+  EXPECT_EQ(Camera::main(), tagged);
+  EXPECT_EQ(Camera::active(), low);
+}
+
+TEST_F(FrameTest, WorldToScreenPointCentresWhatTheCameraLooksAt) {
+  Camera* cam = MakeCamera("Cam", 0);
+  Vector3 p = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(p.x, Screen::width() / 2.0f, 0.01f);
+  EXPECT_NEAR(p.y, Screen::height() / 2.0f, 0.01f);
+  EXPECT_NEAR(p.z, 10, 1e-4f);
+  Vector3 right = cam->WorldToScreenPoint({1, 1, 0});
+  EXPECT_GT(right.x, p.x);
+  EXPECT_GT(right.y, p.y) << "screen y grows upwards";
+  EXPECT_LT(cam->WorldToScreenPoint({0, 0, -20}).z, 0) << "behind the camera";
+  Ray ray = cam->ScreenPointToRay({right.x, right.y});
+  Vector3 onPlane = ray.origin + ray.direction * ((0 - ray.origin.z) / ray.direction.z);
+  EXPECT_NEAR(onPlane.x, 1, 1e-3f);
+  EXPECT_NEAR(onPlane.y, 1, 1e-3f);
+}
+
+TEST_F(FrameTest, BatchesByMeshAndTexturesAndCullsOutsideTheView) {
+  MakeCamera("Cam", 0);
+  MeshPtr cube = Mesh::BuiltIn("Cube"), sphere = Mesh::BuiltIn("Sphere");
+  auto red = Material::Create({1, 0, 0, 1}), blue = Material::Create({0, 0, 1, 1});
+  auto glass = Material::Create({1, 1, 1, 0.4f});
+  auto textured = Material::Create();
+  textured->mainTexture = Texture::Create(2, 2);
+  // Colour differences alone stay in one batch (colour travels per instance).
+  MakeRenderer(cube, red, {0, 0, 0});
+  MakeRenderer(cube, blue, {2, 0, 0});
+  MakeRenderer(cube, red, {-2, 0, 0});
+  MakeRenderer(sphere, red, {0, 2, 0});
+  MakeRenderer(cube, textured, {0, -2, 0});
+  MakeRenderer(cube, glass, {0, 0, 3});
+  MakeRenderer(cube, glass, {0, 0, -3});
+  MakeRenderer(cube, red, {0, 0, -30});  // behind the camera
+  MakeRenderer(cube, red, {500, 0, 0});  // far to the side
+  MeshRenderer* off = MakeRenderer(cube, red, {0, 1, 0});
+  off->SetEnabled(false);
+
+  FrameInput frame;
+  BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Graphics::stats().renderers, 9);
+  EXPECT_EQ(Graphics::stats().visible, 7);
+  ASSERT_EQ(frame.opaque.size(), 3u);  // cubes, textured cubes, spheres
+  int cubes = 0;
+  for (const DrawBatch& b : frame.opaque)
+    if (b.mesh == cube.get() && !b.mainTexture) cubes = b.instanceCount;
+  EXPECT_EQ(cubes, 3);
+  // Transparent instances are drawn far to near (instances draw in order).
+  ASSERT_EQ(frame.transparent.size(), 1u);
+  ASSERT_EQ(frame.transparent[0].instanceCount, 2u);
+  const InstanceData* glassy = &frame.instances[frame.transparent[0].firstInstance];
+  EXPECT_GT(glassy[0].model[3].z, glassy[1].model[3].z);
+  EXPECT_FLOAT_EQ(glassy[0].color.a, 0.4f);
+  EXPECT_TRUE(frame.shadowCasters.empty()) << "no light, no shadow pass";
+
+  auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+  light->transform().SetEulerAngles({50, 30, 0});
+  BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(frame.hasLight);
+  EXPECT_NEAR(glm::length(frame.lightDirection), 1, 1e-5f);
+  EXPECT_LT(frame.lightDirection.y, 0) << "pitched down, light travels downwards";
+  int casters = 0;
+  for (const DrawBatch& b : frame.shadowCasters) casters += b.instanceCount;
+  EXPECT_GE(casters, 5) << "opaque renderers in view cast shadows";
+  light->shadows = false;
+  BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(frame.shadowCasters.empty());
+}
+
+TEST_F(FrameTest, HeadlessRenderPhaseDropsTheUiListAndKeepsItForInspection) {
+  ASSERT_TRUE(Graphics::headless());
+  UiDrawList::Current().AddQuad({{10, 10, 50, 20}, {0, 0, 1, 1}, Color::White(), nullptr}, 3);
+  UiDrawList::Current().AddText({nullptr, 18, "Play", Color::Black(), {0, 0, 100, 30}});
+  Engine::Get().RunFrame(1 / 60.0f);
+  EXPECT_TRUE(UiDrawList::Current().empty());
+  ASSERT_EQ(UiDrawList::LastFrame().items.size(), 2u);
+  EXPECT_EQ(UiDrawList::LastFrame().items[0].sortingOrder, 3);
+  EXPECT_EQ(std::get<UiText>(UiDrawList::LastFrame().items[1].shape).text, "Play");
+  Engine::Get().RunFrame(1 / 60.0f);
+  EXPECT_TRUE(UiDrawList::LastFrame().empty());
+}

@@ -1,0 +1,126 @@
+// CPU pixels of textures: wrap modes on read and write, exact alpha round trips, what
+// Apply queues for upload, duplication and image decoding.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/render/Texture.h"
+
+using namespace ws;
+
+namespace {
+// A 4 x 3 texture whose texel (x, y) has red = x, green = y (in 1/255 steps).
+TexturePtr Coordinates(TextureWrapMode mode) {
+  auto t = Texture::Create(4, 3);
+  t->wrapMode = mode;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) t->SetPixel32(x, y, {uint8_t(x), uint8_t(y), 0, 255});
+  return t;
+}
+}  // namespace
+
+TEST(Texture, ReadAndWriteFollowWrapMode) {
+  struct Row {
+    const char* name;
+    TextureWrapMode mode;
+    int x, y;          // coordinate asked for
+    int texX, texY;    // texel it lands on
+  };
+  const Row rows[] = {
+      {"clamp inside", TextureWrapMode::Clamp, 2, 1, 2, 1},
+      {"clamp left/below", TextureWrapMode::Clamp, -5, -1, 0, 0},
+      {"clamp right/above", TextureWrapMode::Clamp, 4, 3, 3, 2},
+      {"clamp far out", TextureWrapMode::Clamp, 100, -100, 3, 0},
+      {"repeat inside", TextureWrapMode::Repeat, 3, 2, 3, 2},
+      {"repeat one past", TextureWrapMode::Repeat, 4, 3, 0, 0},
+      {"repeat negative", TextureWrapMode::Repeat, -1, -1, 3, 2},
+      {"repeat many periods", TextureWrapMode::Repeat, -9, 7, 3, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TexturePtr t = Coordinates(r.mode);
+    Color32 read = t->GetPixel32(r.x, r.y);
+    EXPECT_EQ(read.r, r.texX);
+    EXPECT_EQ(read.g, r.texY);
+
+    // A write at the same coordinate lands on the same texel and nowhere else.
+    t->SetPixel(r.x, r.y, Color::Clear());
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        bool target = x == r.texX && y == r.texY;
+        EXPECT_EQ(t->GetPixel32(x, y).a, target ? 0 : 255) << "texel " << x << "," << y;
+      }
+  }
+}
+
+TEST(Texture, ColoursRoundTripExactlyOnTheByteGrid) {
+  auto t = Texture::Create(2, 2, Color::White());
+  t->SetPixel(0, 0, {0, 0, 0, 0});
+  t->SetPixel(1, 0, {0.2f, 0.5f, 1.5f, -1});  // out of range channels clamp
+  EXPECT_EQ(t->GetPixel(0, 0).a, 0.0f);  // painting compares alpha exactly
+  EXPECT_EQ(t->GetPixel(1, 1).a, 1.0f);
+  Color c = t->GetPixel(1, 0);
+  EXPECT_EQ(c.r, 51 / 255.0f);
+  EXPECT_EQ(c.g, 128 / 255.0f);
+  EXPECT_EQ(c.b, 1.0f);
+  EXPECT_EQ(c.a, 0.0f);
+}
+
+TEST(Texture, ApplyQueuesOnlyTheWrittenRegion) {
+  auto t = Texture::Create(64, 32);
+  t->Apply();
+  t->ClearPendingUpload();  // as the renderer does after uploading
+  EXPECT_TRUE(t->pendingUpload().empty());
+
+  t->SetPixel(10, 4, Color::Black());
+  t->SetPixel(12, 9, Color::Black());
+  EXPECT_TRUE(t->pendingUpload().empty()) << "writes stay on the CPU until Apply";
+  t->Apply();
+  EXPECT_EQ(t->pendingUpload(), (RectInt{10, 4, 3, 6}));
+
+  // Wrapped writes queue the texel they actually changed.
+  t->ClearPendingUpload();
+  t->wrapMode = TextureWrapMode::Repeat;
+  t->SetPixel(-1, -1, Color::Black());
+  t->Apply();
+  EXPECT_EQ(t->pendingUpload(), (RectInt{63, 31, 1, 1}));
+}
+
+TEST(Texture, DuplicateIsIndependent) {
+  auto original = Texture::Create(8, 8, Color::White());
+  original->wrapMode = TextureWrapMode::Clamp;
+  original->name = "decal";
+  auto copy = original->Duplicate();
+  copy->SetPixel(3, 3, Color::Clear());
+  EXPECT_EQ(original->GetPixel(3, 3).a, 1.0f);
+  EXPECT_EQ(copy->GetPixel(3, 3).a, 0.0f);
+  EXPECT_EQ(copy->wrapMode, TextureWrapMode::Clamp);
+  EXPECT_EQ(copy->name, "decal");
+  EXPECT_EQ(copy->gpuId, 0u);
+  EXPECT_FALSE(copy->pendingUpload().empty()) << "a copy uploads whole on first use";
+}
+
+TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
+  auto t = Texture::Create(3, 2, Color::Black());
+  t->SetPixel32(0, 0, {255, 0, 0, 255});    // bottom-left red
+  t->SetPixel32(2, 1, {0, 0, 255, 128});    // top-right blue, half alpha
+  std::string path = ::testing::TempDir() + "/worksite_texture_roundtrip.png";
+  ASSERT_TRUE(t->SavePng(path));
+  std::string error;
+  auto back = Texture::LoadFile(path, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->width(), 3);
+  EXPECT_EQ(back->height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(back->GetPixel32(x, y), t->GetPixel32(x, y)) << x << "," << y;
+  std::remove(path.c_str());
+}
+
+TEST(Texture, UndecodableBytesGiveAReason) {
+  const uint8_t junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  std::string error;
+  EXPECT_EQ(Texture::LoadImage(junk, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Texture::LoadFile("/nonexistent/x.png", &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/x.png"), std::string::npos);
+}
