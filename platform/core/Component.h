@@ -43,6 +43,8 @@ class Component : public Object {
   void SetEnabled(bool on);
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // Start has run (facilities that call back into components skip those that have not).
+  bool started() const { return started_; }
 
   template <class T>
   T* GetComponent() const;
