@@ -4,9 +4,11 @@
 #include <cmath>
 #include <queue>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
@@ -93,6 +95,8 @@ void Engine::Reset() {
   Time::maximumDeltaTime_ = 0.1f;
   Time::frameCount_ = 0;
   Time::inFixedStep_ = false;
+  Random::InitState(Random::kDefaultSeed);
+  Clock::ClearFixed();
   auto resets = im.resetHooks;
   for (auto& r : resets) r();
 }

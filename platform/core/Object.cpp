@@ -2,16 +2,17 @@
 
 namespace ws {
 namespace {
+// Never destroyed: objects held by other statics may outlive any destruction order.
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 }  // namespace
 
 namespace detail {
 std::vector<ObjectSlot>& ObjectSlots() {
-  static std::vector<ObjectSlot> slots(1);  // slot 0 stays empty
-  return slots;
+  static auto* slots = new std::vector<ObjectSlot>(1);  // slot 0 stays empty; never destroyed
+  return *slots;
 }
 }  // namespace detail
 

@@ -129,12 +129,12 @@ TEST_F(ReflectionTest, EventsRunPersistentCallsThenListenersOverASnapshot) {
   ASSERT_TRUE(TypeRegistry::Of<Panelish>().FindField("onShow")->set(p, calls, nullptr, err)) << err;
 
   std::vector<std::string> order;
-  int first = 0, second = 0;
+  int first = 0;
   first = p->onShow.AddListener([&] {
     order.push_back("first");
     p->onShow.RemoveListener(first);
   });
-  second = p->onShow.AddListener([&] {
+  p->onShow.AddListener([&] {
     order.push_back("second");
     p->onShow.RemoveAllListeners();
   });
