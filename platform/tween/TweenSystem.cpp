@@ -29,7 +29,7 @@ struct Pool {
   std::vector<std::unique_ptr<Chunk>> chunks;
   uint32_t slotsMade = 0;
   std::vector<uint32_t> free;   // last freed first: its memory is still warm
-  std::vector<uint32_t> order;  // live slots in start order
+  std::vector<TweenCore*> order;  // live slots in start order
   std::vector<std::unique_ptr<TweenPath>> freePaths;
   int live = 0;
   bool updating = false;
@@ -73,7 +73,7 @@ void MarkDead(Pool& p, TweenCore& c) {
 
 // Returns a dead slot to the free list with its callables destroyed (they may hold
 // resources) and its path buffers kept for the next path tween.
-void Release(Pool& p, uint32_t index) {
+[[gnu::noinline]] void Release(Pool& p, uint32_t index) {
   TweenCore& c = p.core(index);
   TweenExtras& x = p.extras(index);
   c.set.Reset();
@@ -123,7 +123,7 @@ void Startup(TweenCore& c, TweenExtras& x, Object* target) {
   }
 }
 
-void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
+inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
   // from·(1−e) + to·e lands exactly on both ends.
   float v[4];
   for (int i = 0; i < c.components; ++i) v[i] = c.from[i] * (1 - e) + c.to[i] * e;
@@ -151,7 +151,9 @@ void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
   }
 }
 
-void Advance(Pool& p, TweenCore& c, TweenExtras& x, float dt) {
+// Start, loop ends, completion and dropped targets: everything but a plain step. Out
+// of line so that the plain step keeps its registers.
+[[gnu::noinline]] void Advance(Pool& p, TweenCore& c, TweenExtras& x, float dt) {
   Object* target = nullptr;
   if (c.flags & kTweenWatched) {
     target = c.target.get();
@@ -187,7 +189,7 @@ void Advance(Pool& p, TweenCore& c, TweenExtras& x, float dt) {
       c.elapsed -= c.duration;
     }
   }
-  const float t = finished ? 1.0f : c.elapsed / c.duration;
+  const float t = finished ? 1.0f : c.elapsed * c.rate;
   const bool backward = (c.flags & kTweenYoyo) && (c.loopsDone & 1);
   Apply(c, x, target, EaseProgress(c.ease, backward ? 1 - t : t));
 
@@ -229,7 +231,10 @@ Tween TweenPool::Create(TweenKind kind, Object* target, int components, const fl
   c.components = static_cast<uint8_t>(components);
   c.axis = 0;
   std::copy(to, to + components, c.to);
-  p.order.push_back(index);
+  c.rate = duration > 0 ? 1 / duration : 0;
+  c.index = index;
+  if (kind != TweenKind::Value || components != 1) c.flags |= kTweenGeneral;
+  p.order.push_back(&c);
   ++p.live;
   return Tween(index, c.generation);
 }
@@ -263,8 +268,8 @@ int TweenPool::KillAll(const Object* target) {
   Pool& p = ThePool();
   const auto* go = dynamic_cast<const GameObject*>(target);
   int killed = 0;
-  for (uint32_t index : p.order) {
-    TweenCore& c = p.core(index);
+  for (TweenCore* slot : p.order) {
+    TweenCore& c = *slot;
     if (c.flags & kTweenDead) continue;
     Object* o = c.target.get();
     if (!o) continue;
@@ -295,14 +300,32 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
   const size_t n = p.order.size();
   size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t index = p.order[i];
-    TweenCore& c = p.core(index);
-    if (!(c.flags & kTweenDead))
-      Advance(p, c, p.extras(index), (c.flags & kTweenUnscaled) ? unscaledDelta : scaledDelta);
-    if (c.flags & kTweenDead)
-      Release(p, index);
-    else
-      p.order[kept++] = index;
+    TweenCore& c = *p.order[i];
+    const uint16_t flags = c.flags;
+    const float dt = (flags & kTweenUnscaled) ? unscaledDelta : scaledDelta;
+    const float elapsed = c.elapsed + dt;
+    // The common case stays in this loop: a running float tween stepping inside its
+    // current loop, with no target to check and no action to run.
+    constexpr uint16_t kFastMask = kTweenDead | kTweenStarted | kTweenPaused | kTweenWatched |
+                                   kTweenHasUpdate | kTweenGeneral;
+    if ((flags & kFastMask) == kTweenStarted && elapsed < c.duration) [[likely]] {
+      if (dt != 0) {
+        c.elapsed = elapsed;
+        float t = elapsed * c.rate;
+        if ((flags & kTweenYoyo) && (c.loopsDone & 1)) t = 1 - t;
+        const float e = EaseProgress(c.ease, t);
+        const float v = c.from[0] * (1 - e) + c.to[0] * e;
+        c.set(&v);
+      }
+    } else if (!(flags & kTweenDead)) {
+      Advance(p, c, p.extras(c.index), dt);
+    }
+    if (c.flags & kTweenDead) [[unlikely]] {
+      Release(p, c.index);
+    } else {
+      if (kept != i) p.order[kept] = &c;  // only write when something was dropped
+      ++kept;
+    }
   }
   for (size_t i = n; i < p.order.size(); ++i) p.order[kept++] = p.order[i];
   p.order.resize(kept);
@@ -312,9 +335,9 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
 void TweenSystem::Clear() {
   using namespace detail;
   Pool& p = ThePool();
-  for (uint32_t index : p.order) MarkDead(p, p.core(index));
+  for (TweenCore* c : p.order) MarkDead(p, *c);
   if (p.updating) return;  // the running pass recycles them
-  for (uint32_t index : p.order) Release(p, index);
+  for (TweenCore* c : p.order) Release(p, c->index);
   p.order.clear();
 }
 

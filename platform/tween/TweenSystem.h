@@ -67,6 +67,7 @@ enum : uint16_t {
   kTweenFromSet = 32,     // start value given, not read at start
   kTweenYoyo = 64,        // odd loops play backwards
   kTweenHasUpdate = 128,  // an update action is set
+  kTweenGeneral = 256,    // not a single float through a setter (no fast step)
 };
 
 // Inline capacities: enough for a few pointers or Refs and some numbers.
@@ -99,6 +100,8 @@ struct TweenCore {
   float delay = 0;        // seconds before the start
   float duration = 0;     // seconds of one loop
   float elapsed = 0;      // seconds into the delay, then into the current loop
+  float rate = 0;         // 1 / duration (0 for an instant tween)
+  uint32_t index = 0;     // of this slot in the pool
   uint8_t components = 1;  // floats in from/to
   uint8_t axis = 0;        // for the single-axis kinds
   float from[4] = {};
