@@ -212,14 +212,19 @@ void Engine::RunPendingStarts() {
 template <class Call>
 void EngineInternals::RunList(CallbackListState& l, int which, Call call) {
   const size_t n = l.items.size();
+  const uint8_t bit = kBit[which];
+  // Components enabled again during the pass are appended and run from the next frame.
   for (size_t i = 0; i < n; ++i) {
     Component* c = l.items[i];
     if (!c) continue;
+    // The base implementation marked a component that does not use this callback.
+    if (c->noCallbackMask_ & bit) {
+      ListRemove(l, *c, which);
+      continue;
+    }
     call(c);
-    // The base implementation marks components that do not use this callback.
-    if (l.items[i] == c && (c->noCallbackMask_ & kBit[which])) EI::ListRemove(l, *c, which);
   }
-  EI::ListCompact(l, which);
+  ListCompact(l, which);
 }
 
 void Engine::RunFrame(float realDeltaSeconds) {
