@@ -56,8 +56,10 @@ class InlineCallable<R(Args...), Capacity> {
   }
 
  private:
-  alignas(void*) unsigned char buffer_[Capacity];
+  // The call pointer first and the callable right after it: a call reads one cache line
+  // for callables that capture a pointer or two.
   R (*invoke_)(void*, Args...) = nullptr;
+  alignas(void*) unsigned char buffer_[Capacity];
   void (*destroy_)(void*) = nullptr;
 };
 

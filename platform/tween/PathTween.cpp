@@ -6,15 +6,24 @@
 
 namespace ws {
 
+namespace {
+void Warn(const GameObject& go, std::string_view problem) {
+  std::string line = "PathTween on ";
+  line += go.path();
+  line += ": ";
+  line += problem;
+  Log::Warning(line);
+}
+}  // namespace
+
 void PathTween::Play() {
   tween_.Kill();
   if (waypoints.empty()) {
-    Log::Warning("PathTween on " + gameObject().path() + ": no waypoints, nothing to play");
+    Warn(gameObject(), "no waypoints, nothing to play");
     return;
   }
   if (duration < 0 || resolution < 1 || loops == 0 || loops < -1) {
-    Log::Warning("PathTween on " + gameObject().path() +
-                 ": needs duration >= 0, resolution >= 1 and loops >= 1 or -1; not played");
+    Warn(gameObject(), "needs duration >= 0, resolution >= 1 and loops >= 1 or -1; not played");
     return;
   }
   tween_ = Tween::PathLocal(transform(), waypoints, duration, resolution)

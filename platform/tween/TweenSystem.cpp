@@ -67,7 +67,7 @@ void Install(Pool& p) {
 void MarkDead(Pool& p, TweenCore& c) {
   if (c.flags & kTweenDead) return;
   c.flags |= kTweenDead;
-  ++c.generation;
+  if (++c.generation == 0) c.generation = 1;  // 0 is the default handle's
   --p.live;
 }
 
@@ -96,7 +96,8 @@ void Startup(TweenCore& c, TweenExtras& x, Object* target) {
   auto store = [&](const Vector3& v) {
     if (read) c.from[0] = v.x, c.from[1] = v.y, c.from[2] = v.z;
   };
-  auto* t = static_cast<Transform*>(target);
+  // Every kind but Value targets a transform; a value tween's target may be anything.
+  auto* t = c.kind == TweenKind::Value ? nullptr : static_cast<Transform*>(target);
   switch (c.kind) {
     case TweenKind::Value:
       if (read) x.get(c.from);
@@ -127,7 +128,8 @@ inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
   // from·(1−e) + to·e lands exactly on both ends.
   float v[4];
   for (int i = 0; i < c.components; ++i) v[i] = c.from[i] * (1 - e) + c.to[i] * e;
-  auto* t = static_cast<Transform*>(target);
+  // Every kind but Value targets a transform; a value tween's target may be anything.
+  auto* t = c.kind == TweenKind::Value ? nullptr : static_cast<Transform*>(target);
   switch (c.kind) {
     case TweenKind::Value: c.set(v); break;
     case TweenKind::Position: t->SetPosition(Vec3(v)); break;
@@ -189,8 +191,12 @@ inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
       c.elapsed -= c.duration;
     }
   }
-  const float t = finished ? 1.0f : c.elapsed * c.rate;
   const bool backward = (c.flags & kTweenYoyo) && (c.loopsDone & 1);
+  if (backward)
+    c.flags |= kTweenBackward;
+  else
+    c.flags &= ~kTweenBackward;
+  const float t = finished ? 1.0f : c.elapsed * c.rate;
   Apply(c, x, target, EaseProgress(c.ease, backward ? 1 - t : t));
 
   if (c.flags & kTweenHasUpdate) x.onUpdate();
@@ -312,7 +318,7 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
       if (dt != 0) {
         c.elapsed = elapsed;
         float t = elapsed * c.rate;
-        if ((flags & kTweenYoyo) && (c.loopsDone & 1)) t = 1 - t;
+        if (flags & kTweenBackward) t = 1 - t;
         const float e = EaseProgress(c.ease, t);
         const float v = c.from[0] * (1 - e) + c.to[0] * e;
         c.set(&v);

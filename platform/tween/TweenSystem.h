@@ -68,6 +68,7 @@ enum : uint16_t {
   kTweenYoyo = 64,        // odd loops play backwards
   kTweenHasUpdate = 128,  // an update action is set
   kTweenGeneral = 256,    // not a single float through a setter (no fast step)
+  kTweenBackward = 512,   // the current loop plays backwards (odd yoyo loop)
 };
 
 // Inline capacities: enough for a few pointers or Refs and some numbers.
@@ -88,25 +89,28 @@ struct TweenPath {
   Vector3 PointOnSegment(int segment, float u) const;
 };
 
-// What one update reads and writes, kept together for the update pass.
+// One tween's state. A plain step (inside a loop, nothing to start or finish) reads and
+// writes only the first 64 bytes: the step fields, the values and the setter's call.
 struct TweenCore {
-  Ref<Object> target;
-  uint32_t generation = 1;  // handles of earlier tweens in this slot read as dead
+  // ---- every step ----
   uint16_t flags = kTweenDead;
   TweenKind kind = TweenKind::Value;
   Ease ease = kDefaultEase;
-  int32_t loops = 1;      // plays in all; -1 forever
-  int32_t loopsDone = 0;  // loops already played
-  float delay = 0;        // seconds before the start
-  float duration = 0;     // seconds of one loop
-  float elapsed = 0;      // seconds into the delay, then into the current loop
-  float rate = 0;         // 1 / duration (0 for an instant tween)
-  uint32_t index = 0;     // of this slot in the pool
-  uint8_t components = 1;  // floats in from/to
-  uint8_t axis = 0;        // for the single-axis kinds
+  float elapsed = 0;   // seconds into the delay, then into the current loop
+  float duration = 0;  // seconds of one loop
+  float rate = 0;      // 1 / duration (0 for an instant tween)
   float from[4] = {};
   float to[4] = {};
   TweenSetter set;
+  // ---- start, loop ends, completion, handles ----
+  Ref<Object> target;
+  uint32_t generation = 1;  // handles of earlier tweens in this slot read as dead
+  uint32_t index = 0;       // of this slot in the pool
+  int32_t loops = 1;        // plays in all; -1 forever
+  int32_t loopsDone = 0;    // loops already played
+  float delay = 0;          // seconds before the start
+  uint8_t components = 1;   // floats in from/to
+  uint8_t axis = 0;         // for the single-axis kinds
 };
 
 // What only starting, finishing and path tweens read.
