@@ -81,10 +81,7 @@ void MarkDead(Pool& p, TweenCore& c) {
   x.get.Reset();
   x.onUpdate.Reset();
   x.onComplete.Reset();
-  if (x.path) {
-    p.freePaths.emplace_back(x.path);
-    x.path = nullptr;
-  }
+  if (x.path) p.freePaths.push_back(std::move(x.path));
   p.free.push_back(index);
 }
 
@@ -259,9 +256,9 @@ TweenPath& TweenPool::AttachPath(uint32_t index) {
   TweenExtras& x = p.extras(index);
   if (!x.path) {
     if (p.freePaths.empty()) {
-      x.path = new TweenPath();
+      x.path = std::make_unique<TweenPath>();
     } else {
-      x.path = p.freePaths.back().release();
+      x.path = std::move(p.freePaths.back());
       p.freePaths.pop_back();
     }
   }

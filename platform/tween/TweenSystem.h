@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -118,7 +119,7 @@ struct TweenExtras {
   TweenGetter get;
   TweenAction onUpdate;
   TweenAction onComplete;
-  TweenPath* path = nullptr;
+  std::unique_ptr<TweenPath> path;  // path tweens only; recycled with the slot
 };
 
 // Pool access for the Tween handle.
