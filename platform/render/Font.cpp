@@ -251,7 +251,7 @@ Vector2 Font::MeasureText(std::string_view text, float px, float wrapWidth) cons
 }
 
 Texture* Font::Layout(std::string_view text, float px, const Rect& rect, TextAnchor alignment,
-                      bool wrap, std::vector<GlyphQuad>& out) {
+                      bool wrap, std::vector<GlyphQuad>& out) const {
   if (!impl_->valid || px <= 0) return nullptr;
   int atlasPx = std::max(1, static_cast<int>(std::lround(px)));
   GlyphAtlas& atlas = impl_->Atlas(atlasPx);

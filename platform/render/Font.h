@@ -60,7 +60,7 @@ class Font {
   // Lays the text out inside `rect` (screen pixels) and appends one quad per visible
   // glyph. Returns the atlas the quads sample (nullptr for a font without glyphs).
   Texture* Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAnchor alignment,
-                  bool wrap, std::vector<GlyphQuad>& out);
+                  bool wrap, std::vector<GlyphQuad>& out) const;
 
   struct Impl;
 

@@ -48,7 +48,7 @@ class Mesh {
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
 
   // Opaque id of the GPU copy (0: none), owned by the renderer.
-  uint32_t gpuId = 0;
+  mutable uint32_t gpuId = 0;
   ~Mesh();
 
   // ---- Built-in shapes (new mesh each call) ----

@@ -82,9 +82,9 @@ class Texture {
   // ---- Renderer side ----
   // Region queued by Apply and not uploaded yet (empty when the GPU copy is current).
   RectInt pendingUpload() const { return pending_; }
-  void ClearPendingUpload() { pending_ = {}; }
+  void ClearPendingUpload() const { pending_ = {}; }
   // Opaque id of the GPU copy (0: none). The backend that sets it releases it.
-  uint32_t gpuId = 0;
+  mutable uint32_t gpuId = 0;
   // Counts Apply calls; lets tests and caches see that new pixels were published.
   uint64_t revision() const { return revision_; }
 
@@ -95,7 +95,7 @@ class Texture {
   int width_ = 1, height_ = 1;
   std::vector<Color32> pixels_;
   RectInt dirty_;    // written since the last Apply
-  RectInt pending_;  // applied, not uploaded yet
+  mutable RectInt pending_;  // applied, not uploaded yet
   uint64_t revision_ = 0;
 };
 

@@ -1,0 +1,52 @@
+// The GL renderer: draws a FrameInput into the current GL context's default
+// framebuffer. It uses the OpenGL ES 3.0 feature set only, so it runs on GLES 3
+// devices, desktop GL 3.3 core and Mesa's llvmpipe without a GPU.
+//
+// Passes per frame: a shadow map from the directional light (depth only, instanced
+// casters), opaque batches (one instanced draw per batch, lit by the light and the
+// ambient colour, shadows filtered with four comparison taps), the gradient sky behind
+// them, transparent batches far to near, immediate lines and billboards, then the UI
+// draw list in pixels.
+//
+// Limits: one directional light; no mipmaps; lines are camera-facing strips.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Texture.h"
+
+namespace ws {
+
+struct FrameInput;
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current context. Returns false with `error` set when a shader does not
+  // compile or the context lacks a feature.
+  bool Initialize(std::string* error);
+  // Frees every GL object; the context must still be current.
+  void Shutdown();
+  bool initialized() const;
+
+  void Draw(const FrameInput& frame);
+  // The default framebuffer's pixels after Draw (bottom row first, alpha forced to 1).
+  TexturePtr ReadPixels(int width, int height);
+  // Blocks until the GPU has finished the submitted work (benchmarks).
+  void Finish();
+
+  // "llvmpipe (LLVM 15.0.6, 256 bits) | OpenGL ES 3.2 Mesa 22.3.6"
+  std::string description() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ws

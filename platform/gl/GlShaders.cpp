@@ -1,0 +1,161 @@
+#include "platform/gl/GlShaders.h"
+
+namespace ws::glsl {
+
+// Per-instance model matrix (locations 3-6) and colour (7) come from the instance
+// buffer; one draw call covers every instance of a batch.
+const char* const kLitVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPosition;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse transpose keeps normals right under non-uniform scale.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUv = aUv;
+  vColor = iColor;
+  vShadowPosition = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPosition;
+uniform sampler2D uMainTexture;
+uniform sampler2D uDecalTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uHasDecal;
+uniform int uLit;
+uniform int uReceiveShadows;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+out vec4 fragColor;
+
+float Visibility(vec3 normal) {
+  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Steeper surfaces need more bias against self-shadowing.
+  float slope = 1.0 - max(dot(normal, -uLightDirection), 0.0);
+  float bias = 0.0008 + 0.003 * slope;
+  float z = p.z - bias;
+  float t = uShadowTexel * 0.75;
+  // Four filtered taps: each compares a 2 x 2 texel footprint.
+  float v = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z));
+  v += texture(uShadowMap, vec3(p.xy + vec2(t, -t), z));
+  v += texture(uShadowMap, vec3(p.xy + vec2(-t, t), z));
+  v += texture(uShadowMap, vec3(p.xy + vec2(t, t), z));
+  return v * 0.25;
+}
+
+void main() {
+  vec4 base = texture(uMainTexture, vUv) * vColor;
+  if (uHasDecal != 0) {
+    vec4 decal = texture(uDecalTexture, vUv);
+    base.rgb = mix(base.rgb, decal.rgb, decal.a);
+  }
+  if (uLit == 0) {
+    fragColor = base;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  float shadow = 1.0;
+  if (uReceiveShadows != 0 && diffuse > 0.0) shadow = 1.0 - uShadowStrength * (1.0 - Visibility(n));
+  vec3 lighting = uAmbient + uLightColor * diffuse * shadow;
+  fragColor = vec4(base.rgb * lighting, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A full-screen triangle at the far plane; the sky colour follows the view direction.
+const char* const kSkyVertex = R"(#version 300 es
+precision highp float;
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+  vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y))
+                        : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kFlatVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace ws::glsl

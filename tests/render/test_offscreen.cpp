@@ -1,0 +1,168 @@
+// Real GL rendering through SDL's offscreen driver (Mesa llvmpipe): a lit box on a
+// ground plane, its shadow, the clear colour around it, a UI quad on top, and the
+// screenshot file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/sdl/RenderApp.h"
+
+using namespace ws;
+
+namespace {
+const Color kClear{0.1f, 0.2f, 0.6f, 1};
+
+struct Offscreen : ::testing::Test {
+  static void SetUpTestSuite() {
+    std::string error;
+    opened = RenderApp::OpenWindow({.offscreen = true, .width = 320, .height = 240}, &error);
+    openError = error;
+  }
+  static void TearDownTestSuite() { RenderApp::CloseWindow(); }
+  void SetUp() override {
+    ASSERT_TRUE(opened) << openError;
+    Engine::Reset();
+    SceneManager::CreateScene("Test");
+  }
+  static inline bool opened = false;
+  static inline std::string openError;
+
+  // Camera 6 m in front of the origin, a little above, looking at it.
+  Camera* MakeCamera() {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = kClear;
+    cam->transform().SetPosition({0, 2, -6});
+    cam->transform().LookAt({0, 0.5f, 0});
+    return cam;
+  }
+  Light* MakeSun(Vector3 euler) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetEulerAngles(euler);
+    return sun;
+  }
+  MeshRenderer* MakeShape(const char* mesh, Color c, Vector3 at, Vector3 scale = {1, 1, 1}) {
+    auto* r = GameObject::Create(mesh)->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::BuiltIn(mesh);
+    r->SetSharedMaterial(Material::Create(c));
+    r->transform().SetPosition(at);
+    r->transform().SetLocalScale(scale);
+    return r;
+  }
+  static bool Near(Color32 a, Color b, int tolerance = 1) {
+    Color32 e = Color32::From(b);
+    return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance;
+  }
+  static int Luma(Color32 c) { return c.r + c.g + c.b; }
+  // Screen pixel of a world point.
+  static Color32 At(const Texture& shot, const Camera& cam, Vector3 world) {
+    Vector3 p = cam.WorldToScreenPoint(world);
+    return shot.GetPixel32(int(p.x), int(p.y));
+  }
+};
+}  // namespace
+
+TEST_F(Offscreen, LitBoxDiffersFromTheClearColourWhereItIs) {
+  Camera* cam = MakeCamera();
+  MakeSun({40, 30, 0});
+  MakeShape("Cube", {0.9f, 0.2f, 0.1f, 1}, {0, 0.5f, 0});
+  Engine::Get().RunFrame(1 / 60.0f);
+
+  TexturePtr shot = RenderApp::Capture();
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->width(), Screen::width());
+  ASSERT_EQ(shot->width(), 320);
+  ASSERT_EQ(shot->height(), 240);
+  Color32 box = At(*shot, *cam, {0, 0.5f, 0});
+  EXPECT_FALSE(Near(box, kClear, 8)) << int(box.r) << "," << int(box.g) << "," << int(box.b);
+  EXPECT_GT(box.r, box.g + 40) << "the box keeps its red colour under the light";
+  for (auto [x, y] : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}}) {
+    Color32 corner = shot->GetPixel32(x, y);
+    EXPECT_TRUE(Near(corner, kClear)) << "corner " << x << "," << y << ": " << int(corner.r) << ","
+                                      << int(corner.g) << "," << int(corner.b);
+  }
+  // The face turned to the light is brighter than the one turned away.
+  Color32 front = At(*shot, *cam, {0, 0.5f, -0.5f});   // faces the camera, light from behind-left
+  Color32 top = At(*shot, *cam, {0, 1.0f, 0.1f});
+  EXPECT_NE(Luma(front), Luma(top));
+
+  std::string path = ::testing::TempDir() + "/worksite_offscreen.png";
+  ASSERT_TRUE(RenderApp::Screenshot(path));
+  auto back = Texture::LoadFile(path);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->width(), 320);
+  EXPECT_TRUE(Near(back->GetPixel32(0, 0), kClear));
+  std::remove(path.c_str());
+}
+
+TEST_F(Offscreen, BoxCastsAShadowOnTheGroundOnlyWhenShadowsAreOn) {
+  Camera* cam = MakeCamera();
+  Light* sun = MakeSun({90, 0, 0});  // straight down: the shadow lies under the box
+  sun->shadowStrength = 1;
+  MakeShape("Plane", {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0});
+  MakeShape("Cube", {0.8f, 0.8f, 0.8f, 1}, {0, 2.5f, 0}, {1.5f, 0.2f, 1.5f});  // a floating slab
+  // Under the slab, seen past its front edge; and open ground to the side.
+  Vector3 shaded{0, 0, -0.2f}, open{2.5f, 0, -0.2f};
+  struct Row {
+    const char* name;
+    bool shadows;
+  };
+  for (Row r : {Row{"shadows on", true}, Row{"shadows off", false}}) {
+    SCOPED_TRACE(r.name);
+    sun->shadows = r.shadows;
+    Engine::Get().RunFrame(1 / 60.0f);
+    TexturePtr shot = RenderApp::Capture();
+    ASSERT_NE(shot, nullptr);
+    int inShadow = Luma(At(*shot, *cam, shaded)), inLight = Luma(At(*shot, *cam, open));
+    if (r.shadows) EXPECT_LT(inShadow, inLight - 60) << inShadow << " vs " << inLight;
+    else EXPECT_NEAR(inShadow, inLight, 6);
+  }
+}
+
+TEST_F(Offscreen, UiIsDrawnOverTheSceneInPixels) {
+  MakeCamera();
+  MakeSun({40, 30, 0});
+  MakeShape("Cube", {0.9f, 0.2f, 0.1f, 1}, {0, 0.5f, 0});
+  // A green panel over the middle (where the box is) and text in the corner.
+  UiDrawList::Current().AddQuad({{140, 100, 40, 40}, {0, 0, 1, 1}, {0, 1, 0, 1}, nullptr}, 0);
+  UiDrawList::Current().AddQuad({{150, 110, 20, 20}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}, nullptr}, -1);  // below
+  UiDrawList::Current().AddText({nullptr, 40, "WWW", {1, 1, 0, 1}, {0, 0, 200, 60}, TextAnchor::LowerLeft}, 0);
+  Engine::Get().RunFrame(1 / 60.0f);
+  TexturePtr shot = RenderApp::Capture();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(Near(shot->GetPixel32(145, 105), {0, 1, 0, 1})) << "opaque quad over the box";
+  EXPECT_TRUE(Near(shot->GetPixel32(160, 120), {0, 1, 0, 1})) << "lower sorting order draws underneath";
+  int yellow = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) {
+      Color32 c = shot->GetPixel32(x, y);
+      if (c.r > 200 && c.g > 200 && c.b < 80) ++yellow;
+    }
+  EXPECT_GT(yellow, 100) << "glyphs are drawn";
+  EXPECT_TRUE(Near(shot->GetPixel32(319, 239), kClear));
+}
+
+TEST_F(Offscreen, SkyboxShadesTheBackgroundByViewDirection) {
+  Camera* cam = MakeCamera();
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->transform().SetPosition({0, 1, 0});
+  cam->transform().SetEulerAngles({0, 0, 0});  // level: horizon across the middle
+  Engine::Get().RunFrame(1 / 60.0f);
+  TexturePtr shot = RenderApp::Capture();
+  ASSERT_NE(shot, nullptr);
+  const RenderSettings& sky = RenderSettings::Get();
+  EXPECT_TRUE(Near(shot->GetPixel32(160, 120), sky.skyHorizon, 10)) << "at the horizon";
+  Color32 up = shot->GetPixel32(160, 239), down = shot->GetPixel32(160, 0);
+  EXPECT_GT(up.b, up.r + 40) << "towards the zenith the sky turns blue";
+  EXPECT_TRUE(Near(down, sky.skyGround, 6)) << "below the horizon, the ground colour";
+  EXPECT_FALSE(Near(up, cam->backgroundColor, 6));
+}
