@@ -441,6 +441,12 @@ void World::SetPose(ObjectId id, const Pose& pose) {
   }
 }
 
+void World::MoveKinematic(ObjectId id, const Pose& pose) {
+  Obj& o = impl_->Get(id);
+  if (!o.motionState) return SetPose(id, pose);
+  o.motionState->m_graphicsWorldTrans = impl_->BodyTransform(o, pose);
+}
+
 Vector3 World::linearVelocity(ObjectId id) const {
   return FromBt(impl_->Get(id).body->getLinearVelocity());
 }

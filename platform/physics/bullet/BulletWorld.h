@@ -121,6 +121,9 @@ class World {
   // Teleport. Dynamic objects keep their velocities and wake; kinematic objects move
   // there in the next step, with the velocity that takes; static ones jump.
   void SetPose(ObjectId id, const Pose& pose);
+  // Kinematic objects: travel to `pose` during the next step, with the velocity that
+  // takes, so what they meet is pushed rather than overlapped.
+  void MoveKinematic(ObjectId id, const Pose& pose);
   Vector3 linearVelocity(ObjectId id) const;
   Vector3 angularVelocity(ObjectId id) const;  // radians per second
   void SetLinearVelocity(ObjectId id, const Vector3& v);

@@ -1,0 +1,839 @@
+#include "platform/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsRope.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
+
+namespace ws {
+
+using bullet::kNone;
+using bullet::ObjectId;
+
+struct PhysicsScene::BodyRec {
+  Rigidbody* rb = nullptr;
+  uint32_t serial = 0;
+  ObjectId obj = kNone;
+  uint64_t stamp = 0;  // transform stamp after our last read or write
+  bullet::ObjectDesc desc;
+  bool dirty = true;            // shapes or motion changed: rebuild
+  std::vector<int> colliders;   // slots of colliders it owns (members and followers)
+  bool moved = false;           // moved in the last step or by code: followers follow
+};
+
+struct PhysicsScene::ColliderRec {
+  Collider* c = nullptr;
+  uint32_t serial = 0;
+  int owner = -1;        // body slot, -1 static
+  ObjectId obj = kNone;  // own world object: static colliders and followers of a body
+  int child = -1;        // index in the owner's compound (members)
+  uint64_t stamp = ~uint64_t(0);
+  bool trigger = false;
+  int layer = 0;
+  Vector3 scale{1, 1, 1};
+  ColliderShape shape;
+  bullet::Pose rel;  // pose in the owner's frame (members, followers); world when static
+  std::shared_ptr<bullet::MeshData> mesh;
+  bool dirty = true;
+};
+
+struct PhysicsScene::RopeRec {
+  PhysicsRope* rope = nullptr;
+  bullet::RopeId id = -1;
+  float baseLength = 0;
+};
+
+namespace {
+
+bullet::Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
+
+bullet::Pose Compose(const bullet::Pose& a, const bullet::Pose& b) {
+  return {a.position + a.rotation * b.position, a.rotation * b.rotation};
+}
+
+bullet::Pose Relative(const bullet::Pose& parent, const bullet::Pose& child) {
+  Quaternion inv = glm::inverse(parent.rotation);
+  return {inv * (child.position - parent.position), inv * child.rotation};
+}
+
+bool Near(const bullet::Pose& a, const bullet::Pose& b) {
+  return glm::length(a.position - b.position) < 1e-5f &&
+         std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
+}
+
+template <class F>
+void SendTo(GameObject& target, std::vector<Ref<Component>>& scratch, F&& f) {
+  scratch.clear();
+  for (const auto& c : target.components()) scratch.emplace_back(c.get());
+  for (const Ref<Component>& ref : scratch) {
+    Component* c = ref.get();
+    if (c && c->started() && !c->IsDestroying() && c->isActiveAndEnabled()) f(*c);
+  }
+}
+
+}  // namespace
+
+PhysicsSettings::PhysicsSettings() {
+  std::fill(std::begin(collideMask), std::end(collideMask), -1);
+  layerNames[0] = "Default";
+  layerNames[1] = "TransparentFX";
+  layerNames[2] = "Ignore Raycast";
+  layerNames[4] = "Water";
+  layerNames[5] = "UI";
+}
+
+PhysicsSettings& GetPhysicsSettings() {
+  static PhysicsSettings settings;
+  return settings;
+}
+
+// ------------------------------------------------------------------ lifetime
+
+PhysicsScene& PhysicsScene::Get() {
+  static PhysicsScene scene;
+  return scene;
+}
+
+PhysicsScene::PhysicsScene() : world_(std::make_unique<bullet::World>()) {
+  world_->SetGravity(GetPhysicsSettings().gravity);
+  InstallHooks();
+  // Engine::Reset clears every hook before it runs the reset hooks.
+  Engine::AddResetHook([] { Get().Clear(); });
+}
+
+PhysicsScene::~PhysicsScene() = default;
+
+void PhysicsScene::InstallHooks() {
+  Engine& e = Engine::Get();
+  e.AddHook(FramePhase::FixedStep, [] { Get().Step(Time::fixedDeltaTime()); });
+  e.AddHook(FramePhase::Contacts, [] { Get().DeliverContacts(); });
+}
+
+void PhysicsScene::Clear() {
+  for (auto& r : ropes_)
+    if (r) r->rope->slot_ = -1;
+  for (auto& c : colliders_)
+    if (c) {
+      c->c->slot_ = -1;
+      ++c->c->epoch_;
+    }
+  for (auto& b : bodies_)
+    if (b) b->rb->slot_ = -1;
+  ropes_.clear();
+  colliders_.clear();
+  bodies_.clear();
+  objUsers_.clear();
+  pairs_.clear();
+  events_.clear();
+  world_ = std::make_unique<bullet::World>();
+  world_->SetGravity(GetPhysicsSettings().gravity);
+  ownersDirty_ = true;
+  InstallHooks();
+}
+
+// ------------------------------------------------------------------ registration
+
+namespace {
+template <class Rec>
+int TakeSlot(std::vector<std::unique_ptr<Rec>>& slots) {
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (!slots[i]) {
+      slots[i] = std::make_unique<Rec>();
+      return static_cast<int>(i);
+    }
+  slots.push_back(std::make_unique<Rec>());
+  return static_cast<int>(slots.size() - 1);
+}
+}  // namespace
+
+void PhysicsScene::Add(Collider& c) {
+  if (c.slot_ >= 0) return;
+  int slot = TakeSlot(colliders_);
+  ColliderRec& r = *colliders_[slot];
+  r.c = &c;
+  r.serial = nextSerial_++;
+  c.slot_ = slot;
+  ownersDirty_ = true;
+}
+
+void PhysicsScene::Remove(Collider& c) {
+  if (c.slot_ < 0) return;
+  ColliderRec& r = *colliders_[c.slot_];
+  DropContacts(r.serial);
+  if (r.owner >= 0 && bodies_[r.owner]) {
+    BodyRec& b = *bodies_[r.owner];
+    b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), c.slot_),
+                      b.colliders.end());
+    if (r.child >= 0) b.dirty = true;
+  }
+  DestroyOwn(r);
+  colliders_[c.slot_].reset();
+  c.slot_ = -1;
+  ++c.epoch_;
+}
+
+void PhysicsScene::Add(Rigidbody& rb) {
+  if (rb.slot_ >= 0) return;
+  int slot = TakeSlot(bodies_);
+  BodyRec& b = *bodies_[slot];
+  b.rb = &rb;
+  b.serial = nextSerial_++;
+  rb.slot_ = slot;
+  ownersDirty_ = true;
+}
+
+void PhysicsScene::Remove(Rigidbody& rb) {
+  if (rb.slot_ < 0) return;
+  BodyRec& b = *bodies_[rb.slot_];
+  for (int cs : b.colliders)
+    if (colliders_[cs]) {
+      ColliderRec& r = *colliders_[cs];
+      // Its colliders join another body or become static: a new stint, no exits.
+      DropContacts(r.serial);
+      DestroyOwn(r);
+      r.owner = -1;
+      r.child = -1;
+      r.dirty = true;
+    }
+  if (b.obj != kNone) {
+    world_->Destroy(b.obj);
+    objUsers_[b.obj] = {};
+  }
+  bodies_[rb.slot_].reset();
+  rb.slot_ = -1;
+  ownersDirty_ = true;
+}
+
+void PhysicsScene::Add(PhysicsRope& rope) {
+  if (rope.slot_ >= 0) return;
+  int slot = TakeSlot(ropes_);
+  ropes_[slot]->rope = &rope;
+  rope.slot_ = slot;
+}
+
+void PhysicsScene::Remove(PhysicsRope& rope) {
+  if (rope.slot_ < 0) return;
+  RopeRec& r = *ropes_[rope.slot_];
+  if (r.id >= 0) world_->DestroyRope(r.id);
+  ropes_[rope.slot_].reset();
+  rope.slot_ = -1;
+}
+
+// ------------------------------------------------------------------ sync
+
+int PhysicsScene::FindOwner(const Transform& t) const {
+  for (const Transform* p = &t; p; p = p->parent())
+    for (const auto& comp : p->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_ >= 0 && !rb->IsDestroying())
+        return rb->slot_;
+  return -1;
+}
+
+bool PhysicsScene::IsMember(const ColliderRec& r) const {
+  return r.owner >= 0 && !r.trigger && r.shape.kind != bullet::ShapeKind::Mesh;
+}
+
+bool PhysicsScene::IsDynamicSide(const ColliderRec& r) const {
+  return r.owner >= 0 && bodies_[r.owner] && !bodies_[r.owner]->rb->isKinematic;
+}
+
+bullet::ObjectDesc PhysicsScene::BodyDesc(const BodyRec& b) const {
+  const Rigidbody& rb = *b.rb;
+  const PhysicsSettings& s = GetPhysicsSettings();
+  bullet::ObjectDesc d;
+  d.motion = rb.isKinematic ? bullet::Motion::Kinematic : bullet::Motion::Dynamic;
+  d.hasBody = true;
+  d.owner = static_cast<int>(b.serial);
+  d.group = 0;
+  d.mask = 0;
+  for (int cs : b.colliders) {
+    const ColliderRec& r = *colliders_[cs];
+    if (r.child < 0) continue;
+    d.group |= 1 << (r.layer & 31);
+    d.mask |= s.collideMask[r.layer & 31];
+  }
+  if (d.group == 0) {
+    int layer = rb.gameObject().layer & 31;
+    d.group = 1 << layer;
+    d.mask = s.collideMask[layer];
+  }
+  d.mass = rb.mass;
+  d.linearDamping = rb.drag;
+  d.angularDamping = rb.angularDrag;
+  d.useGravity = rb.useGravity;
+  const int k = rb.constraints;
+  d.linearFactor = {k & FreezePositionX ? 0.f : 1.f, k & FreezePositionY ? 0.f : 1.f,
+                    k & FreezePositionZ ? 0.f : 1.f};
+  d.angularFactor = {k & FreezeRotationX ? 0.f : 1.f, k & FreezeRotationY ? 0.f : 1.f,
+                     k & FreezeRotationZ ? 0.f : 1.f};
+  return d;
+}
+
+bullet::Pose PhysicsScene::OwnerPose(const BodyRec& b) const {
+  if (b.obj != kNone) return world_->GetPose(b.obj);
+  return PoseOf(b.rb->transform());
+}
+
+bullet::ShapeDesc PhysicsScene::ShapeFor(const ColliderRec& r, bool inOwnerFrame) const {
+  bullet::ShapeDesc s;
+  s.kind = r.shape.kind;
+  s.center = r.shape.center;
+  s.halfExtents = r.shape.halfExtents;
+  s.radius = r.shape.radius;
+  s.height = r.shape.height;
+  s.axis = r.shape.axis;
+  s.mesh = r.mesh;
+  if (inOwnerFrame) {
+    s.center = r.rel.position + r.rel.rotation * s.center;
+    s.rotation = r.rel.rotation;
+  }
+  return s;
+}
+
+void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
+  if (r.owner >= 0 && bodies_[r.owner]) {
+    auto& list = bodies_[r.owner]->colliders;
+    list.erase(std::remove(list.begin(), list.end(), r.c->slot_), list.end());
+    bodies_[r.owner]->dirty = true;
+  }
+  // Joining or leaving a body makes a new stint in the world: no exits for the old one.
+  DropContacts(r.serial);
+  DestroyOwn(r);
+  r.owner = owner;
+  r.child = -1;
+  r.dirty = true;
+  if (owner >= 0) {
+    bodies_[owner]->colliders.push_back(r.c->slot_);
+    bodies_[owner]->dirty = true;
+  }
+}
+
+// Reads the collider's flags, layer, shape and pose; marks what must be rebuilt.
+void PhysicsScene::RefreshCollider(ColliderRec& r) {
+  Collider& c = *r.c;
+  Transform& t = c.transform();
+  const uint64_t stamp = t.worldStamp();
+  const bool moved = stamp != r.stamp;
+  const bool trigger = c.isTrigger;
+  const int layer = c.gameObject().layer;
+  if (!moved && !r.dirty && trigger == r.trigger && layer == r.layer) {
+    ColliderShape shape;
+    c.Describe(r.scale, shape);
+    if (shape == r.shape) return;
+  }
+  if (moved && !r.dirty) {
+    int owner = FindOwner(t);  // re-parented?
+    if (owner != r.owner) SetOwner(r, owner);
+  }
+  Vector3 scale = moved || r.dirty ? t.lossyScale() : r.scale;
+  ColliderShape shape;
+  c.Describe(scale, shape);
+  const bool structural = r.dirty || trigger != r.trigger || layer != r.layer || !(shape == r.shape);
+  if (trigger != r.trigger && !r.dirty) DropContacts(r.serial);  // a new stint
+  if (shape.kind == bullet::ShapeKind::Mesh && (r.dirty || !(shape == r.shape))) {
+    if (shape.mesh) {
+      std::vector<Vector3> v = shape.mesh->vertices;
+      for (Vector3& p : v) p *= shape.meshScale;
+      r.mesh = bullet::MeshData::Build(std::move(v), shape.mesh->normals, shape.mesh->uv,
+                                       shape.mesh->triangles);
+    } else {
+      r.mesh.reset();
+    }
+  }
+  r.trigger = trigger;
+  r.layer = layer;
+  r.shape = shape;
+  r.scale = scale;
+  r.stamp = stamp;
+  const bullet::Pose world = PoseOf(t);
+  const bullet::Pose rel =
+      r.owner >= 0 ? Relative(PoseOf(bodies_[r.owner]->rb->transform()), world) : world;
+  const bool relChanged = !Near(rel, r.rel);
+  r.rel = rel;
+  r.dirty = false;
+  if (r.owner >= 0) {
+    if (structural || (relChanged && IsMember(r))) bodies_[r.owner]->dirty = true;
+  } else if (structural || r.obj == kNone) {
+    PlaceOwn(r);
+  } else if (relChanged) {
+    world_->SetPose(r.obj, world);
+  }
+}
+
+void PhysicsScene::DestroyOwn(ColliderRec& r) {
+  if (r.obj == kNone) return;
+  world_->Destroy(r.obj);
+  objUsers_[r.obj] = {};
+  r.obj = kNone;
+}
+
+// Static colliders and followers of a body (triggers, meshes) have their own object.
+void PhysicsScene::PlaceOwn(ColliderRec& r) {
+  const PhysicsSettings& s = GetPhysicsSettings();
+  bullet::ObjectDesc d;
+  bullet::Pose pose = r.rel;
+  if (r.owner >= 0) {
+    const BodyRec& b = *bodies_[r.owner];
+    d.motion = bullet::Motion::Kinematic;
+    d.hasBody = true;
+    d.owner = static_cast<int>(b.serial);
+    pose = Compose(OwnerPose(b), r.rel);
+  }
+  d.trigger = r.trigger;
+  d.group = 1 << (r.layer & 31);
+  d.mask = s.collideMask[r.layer & 31];
+  std::vector<bullet::ShapeDesc> shapes{ShapeFor(r, false)};
+  if (r.obj == kNone) {
+    r.obj = world_->Create(d, pose, std::move(shapes));
+    if (static_cast<size_t>(r.obj) >= objUsers_.size()) objUsers_.resize(r.obj + 1);
+  } else {
+    world_->Rebuild(r.obj, d, std::move(shapes));
+    world_->SetPose(r.obj, pose);
+  }
+  objUsers_[r.obj] = {-1, r.c->slot_};
+}
+
+void PhysicsScene::RebuildBody(int slot) {
+  BodyRec& b = *bodies_[slot];
+  std::vector<bullet::ShapeDesc> shapes;
+  for (int cs : b.colliders) {
+    ColliderRec& r = *colliders_[cs];
+    if (IsMember(r)) {
+      DestroyOwn(r);
+      r.child = static_cast<int>(shapes.size());
+      shapes.push_back(ShapeFor(r, true));
+    } else {
+      r.child = -1;
+    }
+  }
+  bullet::ObjectDesc d = BodyDesc(b);
+  if (b.obj == kNone) {
+    b.obj = world_->Create(d, PoseOf(b.rb->transform()), std::move(shapes));
+    if (static_cast<size_t>(b.obj) >= objUsers_.size()) objUsers_.resize(b.obj + 1);
+    objUsers_[b.obj] = {slot, -1};
+  } else {
+    world_->Rebuild(b.obj, d, std::move(shapes));
+  }
+  b.desc = d;
+  b.stamp = b.rb->transform().worldStamp();
+  b.dirty = false;
+  for (int cs : b.colliders) {
+    ColliderRec& r = *colliders_[cs];
+    if (!IsMember(r)) PlaceOwn(r);
+  }
+}
+
+void PhysicsScene::Sync() {
+  // Bodies and colliders on their way out (Destroy asked) leave now.
+  for (auto& b : bodies_)
+    if (b && b->rb->IsDestroying()) Remove(*b->rb);
+  for (auto& c : colliders_)
+    if (c && (c->c->IsDestroying() || c->c->gameObject().IsDestroying())) Remove(*c->c);
+
+  if (ownersDirty_) {
+    ownersDirty_ = false;
+    for (auto& c : colliders_) {
+      if (!c) continue;
+      int owner = FindOwner(c->c->transform());
+      if (owner != c->owner) SetOwner(*c, owner);
+    }
+  }
+
+  // Bodies: settings, and transforms written by code (teleport).
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (!bodies_[i]) continue;
+    BodyRec& b = *bodies_[i];
+    b.moved = false;
+    if (b.obj == kNone || b.dirty) continue;
+    bullet::ObjectDesc d = BodyDesc(b);
+    if (!(d == b.desc)) {
+      if (d.motion != b.desc.motion) b.dirty = true;  // followers change with it
+      world_->SetDesc(b.obj, d);
+      b.desc = d;
+    }
+    const uint64_t stamp = b.rb->transform().worldStamp();
+    if (stamp != b.stamp) {
+      world_->SetPose(b.obj, PoseOf(b.rb->transform()));
+      b.stamp = stamp;
+      b.moved = true;
+    } else if (b.desc.motion == bullet::Motion::Dynamic && world_->IsAwake(b.obj)) {
+      b.moved = true;
+    }
+  }
+
+  for (auto& c : colliders_)
+    if (c) RefreshCollider(*c);
+
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i] && bodies_[i]->dirty) RebuildBody(static_cast<int>(i));
+
+  // Followers ride on their bodies.
+  for (auto& bp : bodies_) {
+    if (!bp || !bp->moved) continue;
+    bullet::Pose pose = world_->GetPose(bp->obj);
+    for (int cs : bp->colliders) {
+      ColliderRec& r = *colliders_[cs];
+      if (r.obj != kNone) world_->SetPose(r.obj, Compose(pose, r.rel));
+    }
+  }
+  SyncRopes();
+}
+
+void PhysicsScene::SyncRopes() {
+  for (auto& rp : ropes_) {
+    if (!rp) continue;
+    RopeRec& r = *rp;
+    PhysicsRope& rope = *r.rope;
+    Transform& top = rope.topAnchor ? *rope.topAnchor.get() : rope.transform();
+    const Vector3 anchorWorld = top.position();
+    ObjectId anchorObj = kNone;
+    Vector3 anchorPoint = anchorWorld;
+    int anchorBody = FindOwner(top);
+    if (anchorBody >= 0 && bodies_[anchorBody]->obj != kNone && !bodies_[anchorBody]->dirty) {
+      anchorObj = bodies_[anchorBody]->obj;
+      bullet::Pose p = world_->GetPose(anchorObj);
+      anchorPoint = glm::inverse(p.rotation) * (anchorWorld - p.position);
+    }
+    ObjectId loadObj = kNone;
+    Rigidbody* load = rope.load.get();
+    if (load && load->slot_ >= 0 && bodies_[load->slot_]) loadObj = bodies_[load->slot_]->obj;
+    if (r.id < 0) {
+      float base = rope.length;
+      if (base < 0) {
+        Vector3 end = load ? load->transform().TransformPoint(rope.loadAnchor)
+                           : anchorWorld - Vector3(0, 1, 0);
+        base = std::max(0.05f, glm::distance(anchorWorld, end) - rope.extension);
+      }
+      r.baseLength = base;
+      rope.length = base;
+      r.id = world_->CreateRope(anchorObj, anchorPoint, loadObj, rope.loadAnchor,
+                                base + rope.extension, std::max(1, rope.segments));
+    } else {
+      world_->SetRopeAnchor(r.id, anchorObj, anchorPoint);
+      world_->SetRopeLoad(r.id, loadObj, rope.loadAnchor);
+    }
+    world_->SetRopeLength(r.id, std::max(0.05f, rope.length + rope.extension));
+  }
+}
+
+// ------------------------------------------------------------------ step
+
+void PhysicsScene::Step(float dt) {
+  auto t0 = std::chrono::steady_clock::now();
+  Sync();
+  world_->Step(dt);
+  WriteBack();
+  for (auto& rp : ropes_)
+    if (rp && rp->id >= 0) world_->GetRopePoints(rp->id, rp->rope->points_);
+  ComputeEvents();
+  lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void PhysicsScene::WriteBack() {
+  world_->ForEachMovedObject([this](ObjectId id) {
+    int slot = objUsers_[id].body;
+    if (slot < 0) return;
+    BodyRec& b = *bodies_[slot];
+    bullet::Pose p = world_->GetPose(id);
+    Transform& t = b.rb->transform();
+    t.SetPositionAndRotation(p.position, p.rotation);
+    b.stamp = t.worldStamp();
+    for (int cs : b.colliders) {
+      ColliderRec& r = *colliders_[cs];
+      r.stamp = r.c->transform().worldStamp();
+    }
+  });
+}
+
+const PhysicsScene::ColliderRec* PhysicsScene::RecFor(ObjectId obj, int child) const {
+  if (obj < 0 || static_cast<size_t>(obj) >= objUsers_.size()) return nullptr;
+  const ObjUser& u = objUsers_[obj];
+  if (u.collider >= 0) return colliders_[u.collider].get();
+  if (u.body < 0 || !bodies_[u.body]) return nullptr;
+  for (int cs : bodies_[u.body]->colliders) {
+    const ColliderRec* r = colliders_[cs].get();
+    if (r && r->child == child) return r;
+  }
+  return nullptr;
+}
+
+void PhysicsScene::ComputeEvents() {
+  ++stepCount_;
+  contacts_.clear();
+  world_->CollectContacts(contacts_);
+  const PhysicsSettings& s = GetPhysicsSettings();
+  for (const bullet::Contact& ct : contacts_) {
+    const ColliderRec* ra = RecFor(ct.a, ct.childA);
+    const ColliderRec* rb = RecFor(ct.b, ct.childB);
+    if (!ra || !rb || ra == rb) continue;
+    if (!s.Collide(ra->layer, rb->layer)) continue;
+    const bool trigger = ra->trigger || rb->trigger;
+    if (trigger ? (ra->owner < 0 && rb->owner < 0) : !(IsDynamicSide(*ra) || IsDynamicSide(*rb)))
+      continue;
+    Vector3 normal = ct.normal;
+    if (ra->serial > rb->serial) {
+      std::swap(ra, rb);
+      normal = -normal;
+    }
+    const uint64_t key = (uint64_t(ra->serial) << 32) | rb->serial;
+    auto [it, inserted] = pairs_.try_emplace(key);
+    Pair& p = it->second;
+    if (!inserted && p.lastStep == stepCount_) continue;  // another point of the same pair
+    if (inserted) {
+      p.serialA = ra->serial;
+      p.serialB = rb->serial;
+      p.a = ra->c;
+      p.b = rb->c;
+      p.trigger = trigger;
+    }
+    p.lastStep = stepCount_;
+    p.point = ct.point;
+    p.normal = normal;
+    p.impulse = ct.impulse;
+    Vector3 va(0), vb(0);
+    if (ra->owner >= 0 && bodies_[ra->owner]->obj != kNone)
+      va = world_->linearVelocity(bodies_[ra->owner]->obj);
+    if (rb->owner >= 0 && bodies_[rb->owner]->obj != kNone)
+      vb = world_->linearVelocity(bodies_[rb->owner]->obj);
+    p.relativeVelocity = vb - va;
+    if (inserted)
+      events_.push_back({trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p,
+                         ra->c->epoch_, rb->c->epoch_});
+    else if (trigger)
+      events_.push_back({EventKind::TriggerStay, p, ra->c->epoch_, rb->c->epoch_});
+  }
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->second.lastStep == stepCount_) {
+      ++it;
+      continue;
+    }
+    Pair& p = it->second;
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (a && b)
+      events_.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p,
+                         a->epoch_, b->epoch_});
+    it = pairs_.erase(it);
+  }
+  std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;
+    if (x.pair.serialA != y.pair.serialA) return x.pair.serialA < y.pair.serialA;
+    return x.pair.serialB < y.pair.serialB;
+  });
+}
+
+void PhysicsScene::DropContacts(uint32_t serial) {
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->second.serialA == serial || it->second.serialB == serial)
+      it = pairs_.erase(it);
+    else
+      ++it;
+  }
+}
+
+// ------------------------------------------------------------------ delivery
+
+void PhysicsScene::DeliverContacts() {
+  if (events_.empty()) return;
+  std::vector<Event> events;
+  events.swap(events_);
+  std::vector<Ref<Component>> scratch;
+  auto valid = [](const Event& e) {
+    Collider* a = e.pair.a.get();
+    Collider* b = e.pair.b.get();
+    return a && b && a->slot_ >= 0 && b->slot_ >= 0 && a->epoch_ == e.epochA &&
+           b->epoch_ == e.epochB;
+  };
+  // The collider's object, then its body's object when that is another one.
+  auto deliver = [&](const Event& e, Collider& self, auto&& f) {
+    GameObject& own = self.gameObject();
+    SendTo(own, scratch, f);
+    if (!valid(e)) return false;
+    Rigidbody* body = self.attachedRigidbody();
+    if (body && &body->gameObject() != &own) {
+      SendTo(body->gameObject(), scratch, f);
+      if (!valid(e)) return false;
+    }
+    return true;
+  };
+  auto collisionFor = [](const Pair& p, Collider& other, bool otherIsB) {
+    Collision c;
+    c.collider = &other;
+    c.rigidbody = other.attachedRigidbody();
+    c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
+    c.transform = &c.gameObject->transform();
+    c.point = p.point;
+    c.normal = otherIsB ? p.normal : -p.normal;
+    c.relativeVelocity = otherIsB ? p.relativeVelocity : -p.relativeVelocity;
+    c.impulse = p.impulse;
+    return c;
+  };
+  for (const Event& e : events) {
+    if (!valid(e)) continue;
+    Collider& a = *e.pair.a.get();
+    Collider& b = *e.pair.b.get();
+    switch (e.kind) {
+      case EventKind::TriggerEnter:
+        if (deliver(e, a, [&](Component& c) { c.OnTriggerEnter(b); }))
+          deliver(e, b, [&](Component& c) { c.OnTriggerEnter(a); });
+        break;
+      case EventKind::TriggerStay:
+        if (deliver(e, a, [&](Component& c) { c.OnTriggerStay(b); }))
+          deliver(e, b, [&](Component& c) { c.OnTriggerStay(a); });
+        break;
+      case EventKind::TriggerExit:
+        if (deliver(e, a, [&](Component& c) { c.OnTriggerExit(b); }))
+          deliver(e, b, [&](Component& c) { c.OnTriggerExit(a); });
+        break;
+      case EventKind::CollisionEnter: {
+        Collision forA = collisionFor(e.pair, b, true), forB = collisionFor(e.pair, a, false);
+        if (deliver(e, a, [&](Component& c) { c.OnCollisionEnter(forA); }))
+          deliver(e, b, [&](Component& c) { c.OnCollisionEnter(forB); });
+        break;
+      }
+      case EventKind::CollisionExit: {
+        Collision forA = collisionFor(e.pair, b, true), forB = collisionFor(e.pair, a, false);
+        if (deliver(e, a, [&](Component& c) { c.OnCollisionExit(forA); }))
+          deliver(e, b, [&](Component& c) { c.OnCollisionExit(forB); });
+        break;
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------------ queries
+
+bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask, RaycastHit& hit, bool sync) {
+  if (sync) Sync();
+  const bool hitTriggers = GetPhysicsSettings().queriesHitTriggers;
+  bullet::RayHit h;
+  bool got = world_->Raycast(origin, direction, maxDistance,
+                             [&](ObjectId obj, int child) {
+                               const ColliderRec* r = RecFor(obj, child);
+                               return r && ((layerMask >> (r->layer & 31)) & 1) &&
+                                      (hitTriggers || !r->trigger);
+                             },
+                             h);
+  if (!got) return false;
+  const ColliderRec* r = RecFor(h.object, h.child);
+  if (!r) return false;
+  hit = RaycastHit{};
+  hit.collider = r->c;
+  hit.gameObject = &r->c->gameObject();
+  hit.transform = &r->c->transform();
+  hit.rigidbody = r->owner >= 0 ? bodies_[r->owner]->rb : nullptr;
+  hit.point = h.point;
+  hit.normal = h.normal;
+  hit.distance = h.distance;
+  hit.textureCoord = h.uv;
+  hit.triangleIndex = h.triangle;
+  return true;
+}
+
+bullet::ObjectId PhysicsScene::Realize(Rigidbody& rb) {
+  if (rb.slot_ < 0) return kNone;
+  BodyRec& b = *bodies_[rb.slot_];
+  if (b.obj == kNone || b.dirty || ownersDirty_) Sync();
+  return rb.slot_ >= 0 ? bodies_[rb.slot_]->obj : kNone;
+}
+
+void PhysicsScene::MoveBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
+  ObjectId id = Realize(rb);
+  Transform& t = rb.transform();
+  t.SetPositionAndRotation(position, rotation);
+  if (id == kNone || !rb.isKinematic) return;  // a dynamic body follows its transform
+  world_->MoveKinematic(id, {position, rotation});
+  BodyRec& b = *bodies_[rb.slot_];
+  b.stamp = t.worldStamp();
+  b.moved = true;
+}
+
+Rigidbody* PhysicsScene::AttachedBody(const Collider& c) const {
+  if (c.slot_ < 0) return nullptr;
+  const ColliderRec& r = *colliders_[c.slot_];
+  if (r.owner >= 0 && bodies_[r.owner]) return bodies_[r.owner]->rb;
+  int owner = FindOwner(c.transform());
+  return owner >= 0 ? bodies_[owner]->rb : nullptr;
+}
+
+void PhysicsScene::ColliderBounds(const Collider& c, Vector3& center, Vector3& extents) const {
+  center = c.transform().position();
+  extents = Vector3(0);
+  if (c.slot_ < 0) return;
+  const ColliderRec& r = *colliders_[c.slot_];
+  Vector3 half = r.shape.halfExtents;
+  if (r.shape.kind == bullet::ShapeKind::Sphere) half = Vector3(r.shape.radius);
+  if (r.shape.kind == bullet::ShapeKind::Capsule) {
+    half = Vector3(r.shape.radius);
+    half[r.shape.axis] = std::max(r.shape.radius, r.shape.height * 0.5f);
+  }
+  if (r.shape.kind == bullet::ShapeKind::Mesh && r.mesh) {
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (const Vector3& v : r.mesh->vertices) {
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+    if (!r.mesh->vertices.empty()) {
+      half = (hi - lo) * 0.5f;
+      center = c.transform().TransformPoint(Vector3(0)) + c.transform().rotation() * ((hi + lo) * 0.5f);
+    }
+  } else {
+    center = c.transform().position() + c.transform().rotation() * r.shape.center;
+  }
+  // The rotated box's world extents.
+  glm::mat3 m = glm::mat3_cast(c.transform().rotation());
+  for (int i = 0; i < 3; ++i)
+    extents[i] = std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
+}
+
+std::string PhysicsScene::Dump() const {
+  std::ostringstream out;
+  for (const auto& bp : bodies_) {
+    if (!bp) continue;
+    const BodyRec& b = *bp;
+    bullet::Pose p = b.obj != kNone ? world_->GetPose(b.obj) : PoseOf(b.rb->transform());
+    Vector3 v = b.obj != kNone ? world_->linearVelocity(b.obj) : Vector3(0);
+    out << fmt::format("body {} {} mass={} pos=({:.3f}, {:.3f}, {:.3f}) vel=({:.3f}, {:.3f}, {:.3f}){}\n",
+                       b.rb->gameObject().path(), b.rb->isKinematic ? "kinematic" : "dynamic",
+                       b.rb->mass, p.position.x, p.position.y, p.position.z, v.x, v.y, v.z,
+                       b.obj != kNone && !world_->IsAwake(b.obj) ? " asleep" : "");
+  }
+  static const char* kKinds[] = {"box", "sphere", "capsule", "mesh"};
+  for (const auto& cp : colliders_) {
+    if (!cp) continue;
+    const ColliderRec& r = *cp;
+    out << fmt::format("collider {} {}{} layer={} body={}\n", r.c->gameObject().path(),
+                       kKinds[static_cast<int>(r.shape.kind)], r.trigger ? " trigger" : "",
+                       r.layer,
+                       r.owner >= 0 ? bodies_[r.owner]->rb->gameObject().path() : "none");
+  }
+  std::vector<const Pair*> pairs;
+  for (const auto& [key, p] : pairs_) pairs.push_back(&p);
+  std::sort(pairs.begin(), pairs.end(), [](const Pair* x, const Pair* y) {
+    return std::tie(x->serialA, x->serialB) < std::tie(y->serialA, y->serialB);
+  });
+  for (const Pair* p : pairs) {
+    Collider* a = p->a.get();
+    Collider* b = p->b.get();
+    if (!a || !b) continue;
+    out << fmt::format("contact {} {} {}\n", p->trigger ? "trigger" : "collision",
+                       a->gameObject().path(), b->gameObject().path());
+  }
+  return out.str();
+}
+
+}  // namespace ws

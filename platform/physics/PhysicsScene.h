@@ -1,0 +1,157 @@
+// Engine-internal: the bridge between components (Rigidbody, colliders, PhysicsRope)
+// and the Bullet world. Game code uses Physics.h and the components instead.
+//
+// Each physics step (FramePhase::FixedStep):
+//   1. Sync: bodies and colliders enter or leave the world; a collider belongs to the
+//      nearest ancestor's body (compound) or is static; transforms written by code since
+//      the last step move their bodies (teleport) and static colliders; changed settings
+//      and shapes are applied.
+//   2. One Bullet step of Time::fixedDeltaTime().
+//   3. Dynamic bodies that moved write their pose back to their transforms.
+//   4. Touching collider pairs are compared with the previous step's: new pairs enter,
+//      trigger pairs that persist stay, pairs gone exit. Colliders that were disabled,
+//      deactivated or destroyed have already lost their pairs silently.
+// Then FramePhase::Contacts delivers the events in a fixed order (trigger enter, stay,
+// exit, collision enter, exit; within each by the colliders' creation order) to the
+// started, enabled components of both objects (and of the bodies' objects).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/bullet/BulletWorld.h"
+
+namespace ws {
+
+class Collider;
+class Mesh;
+class PhysicsRope;
+class Rigidbody;
+
+// What a collider asks of the world, in its object's frame, already scaled.
+struct ColliderShape {
+  bullet::ShapeKind kind = bullet::ShapeKind::Box;
+  Vector3 center{0, 0, 0};
+  Vector3 halfExtents{0.5f, 0.5f, 0.5f};
+  float radius = 0.5f;
+  float height = 2;
+  int axis = 1;
+  const Mesh* mesh = nullptr;
+  uint64_t meshRevision = 0;
+  Vector3 meshScale{1, 1, 1};
+  bool operator==(const ColliderShape&) const = default;
+};
+
+// Layer matrix and world settings (Physics.h reads and writes them).
+struct PhysicsSettings {
+  Vector3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+  int collideMask[32];  // bit j of collideMask[i]: layers i and j collide
+  std::string layerNames[32];
+  PhysicsSettings();
+  bool Collide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1; }
+};
+PhysicsSettings& GetPhysicsSettings();
+
+class PhysicsScene {
+ public:
+  static PhysicsScene& Get();
+
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  void Add(PhysicsRope& r);
+  void Remove(PhysicsRope& r);
+
+  // Brings the world up to date with the components (step 1 above).
+  void Sync();
+  // Steps 1 to 4.
+  void Step(float dt);
+  // Delivers the events of the last Step.
+  void DeliverContacts();
+
+  // Nearest hit. `sync` first brings the world up to date (skip it in batches).
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+               RaycastHit& hit, bool sync = true);
+
+  // The body's world object, created now if the body is enabled but not in yet.
+  bullet::ObjectId Realize(Rigidbody& rb);
+  // Kinematic bodies travel there during the next step (with the velocity that takes);
+  // dynamic ones are teleported. The transform is set at once.
+  void MoveBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation);
+  Rigidbody* AttachedBody(const Collider& c) const;
+  void ColliderBounds(const Collider& c, Vector3& center, Vector3& extents) const;
+
+  bullet::World& world() { return *world_; }
+  void SetGravity(const Vector3& g) { world_->SetGravity(g); }
+  // Wall time of the last Step: all of it, and the part inside Bullet.
+  double lastStepSeconds() const { return lastStepSeconds_; }
+  double lastBulletSeconds() const { return world_->lastStepSeconds(); }
+  std::string Dump() const;
+  // Drops every body, collider and rope (after Engine::Reset) and installs the hooks.
+  void Clear();
+  ~PhysicsScene();
+
+ private:
+  PhysicsScene();
+  struct BodyRec;
+  struct ColliderRec;
+  struct RopeRec;
+  enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+  struct Pair {
+    uint32_t serialA = 0, serialB = 0;  // serialA < serialB
+    Ref<Collider> a, b;
+    bool trigger = false;
+    uint64_t lastStep = 0;
+    Vector3 point{0}, normal{0};  // normal from b towards a
+    Vector3 relativeVelocity{0};  // b's velocity minus a's
+    float impulse = 0;
+  };
+  struct Event {
+    EventKind kind;
+    Pair pair;
+    uint32_t epochA = 0, epochB = 0;
+  };
+  void InstallHooks();
+  int FindOwner(const Transform& t) const;
+  bool IsMember(const ColliderRec& r) const;
+  bool IsDynamicSide(const ColliderRec& r) const;
+  bullet::ObjectDesc BodyDesc(const BodyRec& b) const;
+  bullet::ShapeDesc ShapeFor(const ColliderRec& r, bool inOwnerFrame) const;
+  bullet::Pose OwnerPose(const BodyRec& b) const;
+  void RefreshCollider(ColliderRec& r);
+  void SetOwner(ColliderRec& r, int owner);
+  void RebuildBody(int slot);
+  void PlaceOwn(ColliderRec& r);
+  void DestroyOwn(ColliderRec& r);
+  void DropContacts(uint32_t serial);
+  void SyncRopes();
+  void WriteBack();
+  void ComputeEvents();
+  const ColliderRec* RecFor(bullet::ObjectId obj, int child) const;
+
+  std::unique_ptr<bullet::World> world_;
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<std::unique_ptr<RopeRec>> ropes_;
+  struct ObjUser {
+    int body = -1;
+    int collider = -1;
+  };
+  std::vector<ObjUser> objUsers_;  // by bullet::ObjectId
+  std::unordered_map<uint64_t, Pair> pairs_;
+  std::vector<Event> events_;
+  std::vector<bullet::Contact> contacts_;
+  uint32_t nextSerial_ = 1;
+  uint64_t stepCount_ = 0;
+  bool ownersDirty_ = true;
+  double lastStepSeconds_ = 0;
+};
+
+}  // namespace ws

@@ -1,0 +1,145 @@
+// Bodies as machines and loads use them: removed and added again at run time, colliders
+// riding on an ancestor's body, code-moved transforms, and the rope under a 100 kg load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsRope.h"
+#include "platform/physics/Rigidbody.h"
+
+using namespace ws;
+
+namespace {
+
+struct PhysicsBodies : ::testing::Test {
+  void SetUp() override {
+    Engine::Reset();
+    Physics::ResetSettings();
+    SceneManager::CreateScene("Test");
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().RunFrame(0.02f);
+  }
+  GameObject* Crate(const char* name, Vector3 at, bool body = true) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(at);
+    go->AddComponent<BoxCollider>();
+    if (body) go->AddComponent<Rigidbody>();
+    return go;
+  }
+};
+
+TEST_F(PhysicsBodies, RemovedBodyLeavesObjectInPlaceAndNewBodyStartsThere) {
+  GameObject* crate = Crate("Crate", {0, 50, 0});
+  Steps(25);
+  const Vector3 falling = crate->transform().position();
+  ASSERT_LT(falling.y, 49);
+  Destroy(crate->GetComponent<Rigidbody>());
+  Steps(20);
+  EXPECT_EQ(crate->transform().position(), falling);  // a static collider now
+  auto* rb = crate->AddComponent<Rigidbody>();
+  rb->mass = 40;
+  Steps(1);
+  const Vector3 after = crate->transform().position();
+  EXPECT_NEAR(after.x, falling.x, 1e-5f);
+  EXPECT_LT(after.y, falling.y);                 // falls again ...
+  EXPECT_GT(after.y, falling.y - 0.01f);         // ... from rest, where it was
+  EXPECT_NEAR(rb->position().y, after.y, 1e-5f);
+}
+
+TEST_F(PhysicsBodies, ChildWithoutBodyRidesOnAncestorBodyUntilReleased) {
+  GameObject* ground = Crate("Ground", {0, -0.5f, 0}, false);
+  ground->GetComponent<BoxCollider>()->size = {40, 1, 40};
+  GameObject* hook = Crate("Hook", {0, 10, 0});
+  hook->GetComponent<Rigidbody>()->useGravity = false;
+  GameObject* load = Crate("Load", {3, 0.5f, 0});
+  Steps(5);
+  // Picked up: the load loses its body and hangs under the hook.
+  Destroy(load->GetComponent<Rigidbody>());
+  Steps(1);
+  load->transform().SetParent(&hook->transform());
+  load->transform().SetLocalPosition({0, -1.5f, 0});
+  Steps(1);
+  EXPECT_EQ(load->GetComponent<BoxCollider>()->attachedRigidbody(), hook->GetComponent<Rigidbody>());
+  hook->GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+  Steps(50);
+  // The hook carried the load along (1 s at 2 m/s), the load still 1.5 m below.
+  EXPECT_NEAR(hook->transform().position().x, 2, 0.05f);
+  EXPECT_NEAR(load->transform().position().x, hook->transform().position().x, 1e-3f);
+  EXPECT_NEAR(load->transform().position().y, hook->transform().position().y - 1.5f, 1e-3f);
+  // Released with a body of its own: it falls to the ground while the hook flies on.
+  load->transform().SetParent(nullptr);
+  load->AddComponent<Rigidbody>();
+  Steps(150);
+  EXPECT_NEAR(load->transform().position().y, 0.5f, 0.05f);
+  EXPECT_GT(hook->transform().position().y, 9.9f);
+}
+
+TEST_F(PhysicsBodies, TransformWrittenByCodeTeleportsAndKeepsVelocity) {
+  GameObject* crate = Crate("Crate", {0, 0, 0});
+  auto* rb = crate->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->SetVelocity({1, 0, 0});
+  Steps(10);
+  crate->transform().SetPosition({100, 5, 0});
+  Steps(10);
+  EXPECT_NEAR(crate->transform().position().x, 100.2f, 1e-3f);
+  EXPECT_NEAR(crate->transform().position().y, 5, 1e-4f);
+  EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
+}
+
+TEST_F(PhysicsBodies, RopeExtendsToItsLimitsAndCarriesHeavyLoadFor60Seconds) {
+  GameObject* crane = GameObject::Create("Crane");
+  crane->transform().SetPosition({0, 30, 0});
+  GameObject* tip = GameObject::Create("Tip");
+  tip->transform().SetParent(&crane->transform());
+  tip->transform().SetLocalPosition({0, 0, 0});
+  GameObject* hook = Crate("Hook", {0, 25, 0});
+  auto* body = hook->GetComponent<Rigidbody>();
+  body->mass = 100;
+  auto* rope = crane->AddComponent<PhysicsRope>();
+  rope->topAnchor = &tip->transform();
+  rope->load = body;
+  rope->loadAnchor = {0, 0.5f, 0};
+  rope->extensibleLength = 12;
+  rope->extension = 2;  // built with some extension: base length = 4.5 - 2 = 2.5
+  Steps(1);
+  ASSERT_NEAR(rope->length, 2.5f, 1e-3f);
+
+  double minSpanSlack = 1e9;
+  // 60 s at 0.02 s: pay out at 1 m/s for 20 s, hold, haul in for 20 s, hold; the crane
+  // travels back and forth as a trolley would.
+  for (int step = 0; step < 3000; ++step) {
+    const float t = step * 0.02f;
+    if (t < 20) rope->Extend(0.02f);
+    else if (t >= 30 && t < 50) rope->Extend(-0.02f);
+    EXPECT_GE(rope->currentExtension(), 0);
+    EXPECT_LE(rope->currentExtension(), rope->extensibleLength);
+    crane->transform().SetPosition({std::sin(t * 0.3f) * 3, 30, 0});
+    Steps(1);
+    const Vector3 hookAt = hook->transform().position();
+    ASSERT_TRUE(std::isfinite(hookAt.x) && std::isfinite(hookAt.y)) << "t = " << t;
+    const float span = glm::distance(tip->transform().position(), hookAt + Vector3(0, 0.5f, 0));
+    minSpanSlack = std::min<double>(minSpanSlack, rope->totalLength() + 0.15f - span);
+    if (step == 1400) {  // held at full extension
+      EXPECT_FLOAT_EQ(rope->currentExtension(), 12);
+      EXPECT_NEAR(span, 14.5f, 0.15f);
+    }
+  }
+  EXPECT_FLOAT_EQ(rope->currentExtension(), 0);
+  EXPECT_GE(minSpanSlack, 0);  // never stretched by more than 15 cm
+  const float span = glm::distance(tip->transform().position(),
+                                   hook->transform().position() + Vector3(0, 0.5f, 0));
+  EXPECT_NEAR(span, 2.5f, 0.1f);
+  EXPECT_LT(glm::length(body->velocity()), 2.0f);
+  ASSERT_EQ(rope->points().size(), 31u);
+  EXPECT_NEAR(glm::distance(rope->points().front(), tip->transform().position()), 0, 1e-3f);
+}
+
+}  // namespace
