@@ -174,7 +174,7 @@ struct ValueCodec<std::vector<T, A>> {
     for (size_t i = 0; i < v.size(); ++i) {
       T e{};
       if (!ValueCodec<T>::From(v.asArray()[i], e, ctx, err)) {
-        err = "[" + std::to_string(i) + "]: " + err;
+        err.insert(0, "[" + std::to_string(i) + "]: ");
         return false;
       }
       tmp.push_back(std::move(e));
