@@ -1,0 +1,88 @@
+// The touch-control facility: named virtual axes, key tests and the look drag.
+//
+// Axes. GetAxis(name) sums what feeds the axis now and clamps it to -1..1: on-screen
+// widgets (joysticks, hold buttons) under an enabled control layer, keyboard bindings
+// (two key lists per axis, -1 and +1, from content/config/input.json), and values
+// set by scripts. There is no smoothing: a held button or key gives exactly -1 or +1
+// from the frame it goes down and 0 from the frame it goes up.
+//
+// Look axes. "Mouse X" and "Mouse Y" are the movement of pointers that went down on no
+// UI element (a finger dragging the view, or the mouse), in reference-resolution pixels
+// (1280 x 720 layout) per frame, times lookSensitivity (default 1, setting
+// "input.lookSensitivity"); they are not clamped.
+//
+// Keys. GetKey(k) is true while a keyboard key, a script or an on-screen hold button
+// standing for k holds it; GetKeyDown(k) only in the frame it went down, GetKeyUp(k)
+// only in the frame it was let go. Key changes from the keyboard and from scripts
+// (SetKey) take effect at the start of the next frame, so a key pressed between frames
+// reads down for all of that frame; widget presses count in the frame they happen.
+//
+// The control layer. While every TouchControls layer of the scene is disabled (the
+// screen manager switches it off while loading), widgets, key bindings and script axes
+// give 0 and widget keys are released; keyboard keys themselves still read (Escape).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+
+namespace ws {
+
+class Object;
+
+class Input {
+ public:
+  static float GetAxis(std::string_view name);
+  static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  // By name ("Space"); false for an unknown name.
+  static bool GetKey(std::string_view key);
+  static bool GetKeyDown(std::string_view key);
+  static bool GetKeyUp(std::string_view key);
+  static bool anyKey();
+
+  // Whether the on-screen controls (and bindings) feed the axes now.
+  static bool controlsEnabled();
+  static float lookSensitivity();
+  static void SetLookSensitivity(float s);
+
+  // ---- Feeding ----
+  // A script's value for an axis, kept until changed (0 clears it).
+  static void SetAxis(std::string_view name, float value);
+  // A keyboard or scripted key change, applied at the start of the next frame.
+  static void QueueKey(KeyCode key, bool down);
+  // A widget's contribution to an axis while it is held (0 removes it).
+  static void SetWidgetAxis(const Object* widget, std::string_view axis, float value);
+  // A widget holding a key (a hold button standing for Space); counts at once.
+  static void SetWidgetKey(const Object* widget, KeyCode key, bool held);
+  // Drops everything `widget` fed.
+  static void ReleaseWidget(const Object* widget);
+
+  // ---- Key bindings ----
+  struct AxisBinding {
+    std::string axis;
+    std::vector<KeyCode> negative, positive;
+  };
+  // Replaces the bindings by those in `path` ({"input": {"axes": {"Horizontal":
+  // {"negative": ["A", "LeftArrow"], "positive": ["D", "RightArrow"]}}}}). A bad file or
+  // entry logs one error naming it and keeps the defaults for what it could not read.
+  static bool LoadBindings(const std::string& path);
+  static void SetBindings(std::vector<AxisBinding> bindings);
+  static const std::vector<AxisBinding>& bindings();
+  static std::vector<AxisBinding> DefaultBindings();
+
+  // ---- Layer bookkeeping (TouchControls) ----
+  static void RegisterLayer(const Object* layer, bool enabled);
+  static void UnregisterLayer(const Object* layer);
+
+  // Back to a fresh state (Engine::Reset does this).
+  static void Reset();
+  // Installs the input-phase hook if needed.
+  static void EnsureHooks();
+};
+
+}  // namespace ws

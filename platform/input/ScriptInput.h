@@ -1,0 +1,33 @@
+// The scenario-script actions of the input layer, as plain calls for the script runner.
+// Each returns false with `error` set (one line, naming what was wrong) when the
+// action cannot be done; nothing is changed then.
+//
+//   axis    ScriptInput::Axis("MCLR", 1)          the axis reads 1 until set again (0 clears)
+//   key     ScriptInput::Key("Space", true)       down / up, from the next frame on
+//   click   ScriptInput::Click("/Canvas/Play")    press, release and click of a button
+//   press   ScriptInput::Press("/Canvas/Up")      a finger goes down on a button (held)
+//   release ScriptInput::Release("/Canvas/Up")    ...and lifts again
+//   pointer ScriptInput::Pointer("down", {x, y})  a raw touch at screen pixels (bottom-left
+//                                                 origin), "down" / "move" / "up", handled
+//                                                 in the next frame like a real touch
+//
+// click, press and release act like a finger on the button itself: they fail when the
+// button is not usable by a player (inactive, not interactable, on a disabled canvas,
+// or under a fully transparent or pass-through canvas group).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace ws::ScriptInput {
+
+bool Axis(std::string_view name, float value, std::string* error = nullptr);
+bool Key(std::string_view identifier, bool down, std::string* error = nullptr);
+bool Click(std::string_view objectPath, std::string* error = nullptr);
+bool Press(std::string_view objectPath, std::string* error = nullptr);
+bool Release(std::string_view objectPath, std::string* error = nullptr);
+bool Pointer(std::string_view phase, Vector2 screen, int finger = 0, std::string* error = nullptr);
+
+}  // namespace ws::ScriptInput

@@ -1,0 +1,99 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+
+namespace ws {
+
+namespace {
+// Pointer id used by Press/Release called from code and scripts.
+constexpr int kScriptedPointer = -2;
+}  // namespace
+
+void Button::SetInteractable(bool on) {
+  interactable_ = on;
+  if (!on) ForceRelease();
+}
+
+bool Button::IsInteractable() const {
+  return interactable_ && isActiveAndEnabled() && GroupStateOf(gameObject()).interactable;
+}
+
+Graphic* Button::graphic() const {
+  if (Graphic* g = targetGraphic.get()) return g;
+  return GetComponent<Graphic>();
+}
+
+Color Button::stateColor() const {
+  if (!IsInteractable()) return disabledColor;
+  if (isPressed()) return pressedColor;
+  return normalColor;
+}
+
+bool Button::OnPointerDown(PointerEventData& e) {
+  if (!IsInteractable() || isPressed()) return false;
+  pressedBy_ = e.pointerId;
+  Pressed();
+  onPress.Invoke();
+  return true;
+}
+
+void Button::OnPointerUp(PointerEventData& e, bool) {
+  if (pressedBy_ != e.pointerId) return;
+  pressedBy_ = kNotPressed;
+  Released();
+  onRelease.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::ForceRelease() {
+  if (!isPressed()) return;
+  pressedBy_ = kNotPressed;
+  Released();
+  onRelease.Invoke();
+}
+
+void Button::OnDisable() { ForceRelease(); }
+
+bool Button::Press() {
+  PointerEventData e;
+  e.pointerId = kScriptedPointer;
+  e.pressed = &gameObject();
+  return OnPointerDown(e);
+}
+
+bool Button::Release() {
+  if (pressedBy_ != kScriptedPointer) return false;
+  PointerEventData e;
+  e.pointerId = kScriptedPointer;
+  OnPointerUp(e, true);
+  return true;
+}
+
+bool Button::Click() {
+  if (!Press()) return false;
+  Release();
+  PointerEventData e;
+  OnPointerClick(e);
+  return true;
+}
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Property("interactable", &Button::interactable, &Button::SetInteractable);
+  t.Field("targetGraphic", &Button::targetGraphic);
+  t.Field("normalColor", &Button::normalColor);
+  t.Field("pressedColor", &Button::pressedColor);
+  t.Field("disabledColor", &Button::disabledColor);
+  t.Field("onClick", &Button::onClick);
+  t.Field("onPress", &Button::onPress);
+  t.Field("onRelease", &Button::onRelease);
+  t.Property("isPressed", &Button::isPressed, nullptr, kNotSerialized);
+}
+
+}  // namespace ws
+
+WORKSITE_COMPONENT(ws::Button)

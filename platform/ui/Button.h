@@ -1,0 +1,65 @@
+// A pressable element. A press raises onPress, lifting the finger raises onRelease and,
+// when the finger is still over the button, onClick. The events are level-configured
+// events: scene data wires persistent calls, code adds run-time listeners, and
+// RemoveAllListeners drops only the run-time ones.
+//
+// A button that is not interactable (its own flag, or a canvas group above it) shows
+// its disabled colour, still blocks the pointer and raises nothing. Its colours tint
+// the target graphic (the Graphic on its own object unless set).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace ws {
+
+class Button : public Component, public PointerHandler {
+ public:
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  GameEvent onClick;
+  GameEvent onPress;
+  GameEvent onRelease;
+
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on);
+  // Interactable and every canvas group above allows it, and active and enabled.
+  bool IsInteractable() const;
+  bool isPressed() const { return pressedBy_ != kNotPressed; }
+
+  // What a finger does, for scripts and code: each checks IsInteractable first and
+  // returns false (raising nothing) when the button cannot be used.
+  bool Press();
+  bool Release();
+  bool Click();  // press, release over it, click
+
+  // The graphic tinted by the state (target graphic or the one on this object).
+  Graphic* graphic() const;
+  // The current state colour.
+  Color stateColor() const;
+
+  static void Reflect(TypeBuilder<Button>& t);
+
+  // ---- PointerHandler ----
+  bool OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e, bool over) override;
+  void OnPointerClick(PointerEventData& e) override;
+
+ protected:
+  // Hooks for hold buttons and other subclasses.
+  virtual void Pressed() {}
+  virtual void Released() {}
+  void OnDisable() override;
+  void ForceRelease();
+
+ private:
+  static constexpr int kNotPressed = -1000;
+  bool interactable_ = true;
+  int pressedBy_ = kNotPressed;  // pointer id holding the button
+};
+
+}  // namespace ws

@@ -1,0 +1,65 @@
+// Pointer routing for the UI: hit tests over every canvas and the press / release /
+// click / drag protocol of PointerHandler. Touches and the mouse arrive as pointer
+// events (screen pixels, bottom-left origin, one id per finger); events queued between
+// frames are handled in the next frame's input phase, in order.
+//
+// Hit test: canvases from the highest sortingOrder down (equal orders: the one drawn
+// later first), elements within a canvas from the top of the drawing order down; the
+// first element hit is the Graphic with raycastTarget set, enabled and active, whose
+// rectangle (clipped by masks above it) holds the point, on an enabled canvas, not
+// under a canvas group that passes raycasts through or is fully transparent.
+//
+// A pointer that goes down where no UI element is hit is a look pointer: its movement
+// feeds lookDelta() (the look-drag axes of the input layer).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace ws {
+
+class GameObject;
+class Graphic;
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+  PointerPhase phase = PointerPhase::Down;
+  int pointerId = 0;
+  Vector2 position{0, 0};  // screen pixels, bottom-left origin
+};
+
+namespace EventSystem {
+
+// Queues an event for the next input phase (device backends, scripts).
+void Queue(const PointerEvent& e);
+// Handles one event now.
+void Process(const PointerEvent& e);
+// Handles the queued events (the input phase calls it).
+void ProcessQueued();
+
+// The topmost element hit at `screen`, or nullptr.
+Graphic* Raycast(Vector2 screen);
+// Every element hit at `screen`, topmost first.
+std::vector<Graphic*> RaycastAll(Vector2 screen);
+
+// Screen-pixel movement of look pointers in the current frame (summed).
+Vector2 lookDelta();
+// Pointers that are down now.
+int pointerCount();
+bool IsPointerDown(int pointerId);
+// Whether the pointer is held by a UI element (pressed or dragging).
+bool IsPointerOverUi(int pointerId);
+
+// Screen pixels a pointer must travel before a drag handler above the pressed one
+// takes it over (a swipe over a page of buttons).
+float dragThreshold();
+void SetDragThreshold(float pixels);
+
+// Cancels every pointer (handlers get their releases) and forgets the queue.
+void Reset();
+
+}  // namespace EventSystem
+}  // namespace ws

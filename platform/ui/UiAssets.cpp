@@ -1,0 +1,106 @@
+#include "platform/ui/UiAssets.h"
+
+#include <fstream>
+#include <map>
+
+#include "platform/core/Log.h"
+
+namespace ws {
+namespace {
+
+struct Caches {
+  std::map<std::string, TexturePtr> textures;
+  std::map<std::string, SpritePtr> sprites;
+};
+Caches& C() {
+  static Caches c;
+  return c;
+}
+
+std::string Resolve(const std::string& path) {
+  if (std::ifstream(path, std::ios::binary).good()) return path;
+#ifdef WORKSITE_SOURCE_DIR
+  if (!path.empty() && path[0] != '/') {
+    std::string inTree = std::string(WORKSITE_SOURCE_DIR) + "/" + path;
+    if (std::ifstream(inTree, std::ios::binary).good()) return inTree;
+  }
+#endif
+  return path;
+}
+
+}  // namespace
+
+namespace UiAssets {
+
+TexturePtr LoadTexture(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto& cache = C().textures;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::string error;
+  TexturePtr tex = Texture::LoadFile(Resolve(path), &error);
+  if (!tex) Log::Error("UI picture " + path + ": " + error);
+  else tex->name = path;
+  cache.emplace(path, tex);  // a bad file is reported once
+  return tex;
+}
+
+SpritePtr LoadSprite(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto& cache = C().sprites;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  TexturePtr tex = LoadTexture(path);
+  SpritePtr s = tex ? Sprite::Create(tex) : nullptr;
+  cache.emplace(path, s);
+  return s;
+}
+
+std::string PathOf(const Texture* texture) {
+  if (!texture) return "";
+  for (const auto& [path, tex] : C().textures)
+    if (tex.get() == texture) return path;
+  return "";
+}
+
+void ClearCache() {
+  C().textures.clear();
+  C().sprites.clear();
+}
+
+}  // namespace UiAssets
+
+Value ValueCodec<SpritePtr>::To(const SpritePtr& s) {
+  if (!s) return Value();
+  return Value(UiAssets::PathOf(s->texture.get()));
+}
+
+bool ValueCodec<SpritePtr>::From(const Value& v, SpritePtr& out, ReadContext* ctx, std::string& err) {
+  if (v.isNull()) {
+    out.reset();
+    return true;
+  }
+  if (v.isString()) {
+    out = UiAssets::LoadSprite(v.asString());
+    return true;
+  }
+  if (!v.isObject()) return err = reflect::KindError("sprite path or {texture, rect, pivot}", v), false;
+  const Value* tex = v.find("texture");
+  if (!tex || !tex->isString()) return err = "sprite needs a \"texture\" path", false;
+  TexturePtr t = UiAssets::LoadTexture(tex->asString());
+  if (!t) {
+    out.reset();
+    return true;
+  }
+  Rect rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  Vector2 pivot{0.5f, 0.5f};
+  if (const Value* r = v.find("rect")) {
+    Vector4 f;
+    if (!ValueCodec<Vector4>::From(*r, f, ctx, err)) return err = "rect: " + err, false;
+    rect = {f.x, f.y, f.z, f.w};
+  }
+  if (const Value* p = v.find("pivot"))
+    if (!ValueCodec<Vector2>::From(*p, pivot, ctx, err)) return err = "pivot: " + err, false;
+  out = Sprite::Create(t, rect, pivot);
+  return true;
+}
+
+}  // namespace ws
