@@ -1,0 +1,120 @@
+#include "platform/scene/Template.h"
+
+#include <map>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/ObjectBuilder.h"
+
+namespace ws {
+
+namespace {
+struct TemplateState {
+  std::string contentRoot = "content";
+  std::map<std::string, std::shared_ptr<const TemplateFile>, std::less<>> cache;
+};
+TemplateState& S() {
+  static TemplateState s;
+  return s;
+}
+const std::string kNoPath;
+}  // namespace
+
+std::string Template::ResolvePath(std::string_view path) {
+  std::string p(path);
+  const std::string& root = S().contentRoot;
+  if (p.find('/') == std::string::npos) p = "prefabs/" + p;
+  bool asWritten = p.starts_with("/") || p.starts_with("./") || p.starts_with("../") ||
+                   (!root.empty() && p.starts_with(root + "/"));
+  if (!asWritten && !root.empty()) p = root + "/" + p;
+  if (!p.ends_with(".json")) p += ".json";
+  return p;
+}
+
+void Template::SetContentRoot(std::string folder) {
+  while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
+  S().contentRoot = std::move(folder);
+}
+const std::string& Template::contentRoot() { return S().contentRoot; }
+void Template::ClearCache() { S().cache.clear(); }
+
+Template Template::Load(std::string_view path, std::string& error) {
+  std::string resolved = ResolvePath(path);
+  auto& cache = S().cache;
+  Template t;
+  if (auto it = cache.find(resolved); it != cache.end()) {
+    t.file_ = it->second;
+    return t;
+  }
+  std::string text;
+  if (!scene_internal::ReadTextFile(resolved, text)) {
+    error = "cannot read " + resolved;
+    return t;
+  }
+  JsonParseResult parsed = ParseJson(text);
+  if (!parsed.ok()) {
+    error = resolved + ": " + parsed.error;
+    return t;
+  }
+  if (!parsed.value.isObject()) {
+    error = resolved + ": " + reflect::KindError("object", parsed.value);
+    return t;
+  }
+  auto file = std::make_shared<TemplateFile>();
+  file->path = resolved;
+  file->root = std::move(parsed.value);
+  cache.emplace(resolved, file);
+  t.file_ = std::move(file);
+  return t;
+}
+
+Template Template::Of(GameObject* sceneObject) {
+  Template t;
+  t.object_ = sceneObject;
+  return t;
+}
+
+const std::string& Template::path() const { return file_ ? file_->path : kNoPath; }
+
+Value ValueCodec<Template>::To(const Template& t) {
+  if (t.file()) return Value(t.path());
+  return reflect::ObjectToValue(t.sceneObject());
+}
+
+bool ValueCodec<Template>::From(const Value& v, Template& out, ReadContext* ctx, std::string& err) {
+  if (v.isNull()) {
+    out = Template();
+    return true;
+  }
+  if (v.isString()) {
+    Template t = Template::Load(v.asString(), err);
+    if (!t) {
+      err = "template \"" + v.asString() + "\": " + err;
+      return false;
+    }
+    out = std::move(t);
+    return true;
+  }
+  Object* o = nullptr;
+  if (const Value* ref = v.find("ref"); ref && ref->isString()) {
+    o = reflect::ResolvePath(*ref, ctx, err);
+    if (!o) return false;
+  } else if (v.isReference()) {
+    o = v.asReference();
+    if (!o) {  // the object is gone: as if none was set
+      out = Template();
+      return true;
+    }
+  } else {
+    err = reflect::KindError("template path or {\"ref\": object path}", v);
+    return false;
+  }
+  GameObject* go = dynamic_cast<GameObject*>(o);
+  if (!go)
+    if (auto* c = dynamic_cast<Component*>(o)) go = &c->gameObject();
+  if (!go) return err = "not a scene object", false;
+  out = Template::Of(go);
+  return true;
+}
+
+}  // namespace ws

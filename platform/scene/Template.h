@@ -1,0 +1,71 @@
+// A template (prefab): a scene object description kept in its own file under
+// content/prefabs/, instanced by scene files and by Instantiate at run time, or a
+// scene object used as the original of clones. A component holds one in a field:
+//
+//   Template PelmoCrossPromo;   // scene data: "prefabs/CrossPromo.json", or {"ref": "/Panel"}
+//   ...
+//   GameObject* panel = Instantiate(PelmoCrossPromo, Vector3(0), Quaternion(1, 0, 0, 0), &transform());
+//
+// Template files are read and parsed once; later loads of the same file share the
+// parsed text. The file format is described in docs/scene-format.md.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Value.h"
+
+namespace ws {
+
+class GameObject;
+
+// The parsed text of one template file.
+struct TemplateFile {
+  std::string path;  // as resolved ("content/prefabs/MobileCrane.json")
+  Value root;        // the root object's description
+};
+
+class Template {
+ public:
+  Template() = default;
+
+  // The template file named by `path` (see ResolvePath). Empty, with `error` set, when
+  // the file is missing, is not JSON or its root is not an object.
+  static Template Load(std::string_view path, std::string& error);
+  // A scene object as the original of clones (Instantiate copies it).
+  static Template Of(GameObject* sceneObject);
+
+  // Where a template path points: a bare name ("MobileCrane") is
+  // <content>/prefabs/<name>.json; any other path is relative to the content folder
+  // ("prefabs/MobileCrane.json"), unless it already starts with the content folder, is
+  // absolute or starts with "./" or "../" (then it is used as written). ".json" is
+  // added when missing.
+  static std::string ResolvePath(std::string_view path);
+  // The content folder templates are found under (default "content").
+  static void SetContentRoot(std::string folder);
+  static const std::string& contentRoot();
+  // Forgets every parsed template file (their next load reads the file again).
+  static void ClearCache();
+
+  explicit operator bool() const { return file_ != nullptr || sceneObject() != nullptr; }
+  // The resolved file path; empty for a scene object.
+  const std::string& path() const;
+  const std::shared_ptr<const TemplateFile>& file() const { return file_; }
+  GameObject* sceneObject() const { return object_.get(); }
+
+ private:
+  std::shared_ptr<const TemplateFile> file_;
+  Ref<GameObject> object_;
+};
+
+// Scene data: a template path as a string, a scene object as {"ref": "/Path"}, or null.
+template <>
+struct ValueCodec<Template> {
+  static Value To(const Template& t);
+  static bool From(const Value& v, Template& out, ReadContext* ctx, std::string& err);
+};
+
+}  // namespace ws

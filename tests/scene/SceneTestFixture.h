@@ -1,0 +1,73 @@
+// Shared set-up of the scene tests: a fresh engine with the loader installed and the
+// templates of tests/fixtures/scenes/prefabs, plus a field reader by path.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Template.h"
+#include "tests/scene/SceneTestTypes.h"
+
+namespace scenetest {
+
+inline constexpr const char* kFixtures = "tests/fixtures/scenes";
+inline constexpr const char* kSite = "tests/fixtures/scenes/Site.json";
+
+struct SceneTest : ::testing::Test {
+  void SetUp() override {
+    ws::Engine::Reset();
+    ws::Log::SetEchoToStderr(false);
+    ws::Log::ClearHistory();
+    ws::SceneLoader::Install();
+    ws::SceneLoader::ClearFieldOverrides();
+    ws::Template::SetContentRoot(kFixtures);
+    ws::Template::ClearCache();
+    Probe::awakes = 0;
+  }
+  void TearDown() override {
+    ws::SceneLoader::ClearFieldOverrides();
+    ws::Template::SetContentRoot("content");
+    ws::Template::ClearCache();
+    ws::Engine::Reset();
+  }
+};
+
+inline ws::GameObject* At(std::string_view path) { return ws::GameObject::FindByPath(path); }
+
+template <class T = Probe>
+T* Get(std::string_view path) {
+  ws::GameObject* go = At(path);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+// A reflected field of the object at `path` as compact JSON (references as paths);
+// "<missing>" when the object, component or field is not there.
+inline std::string FieldJson(ws::GameObject* go, std::string_view component, std::string_view field) {
+  const ws::TypeInfo* type = ws::TypeRegistry::Find(component);
+  if (!go || !type) return "<missing>";
+  const void* self = go;
+  if (type != &ws::TypeRegistry::Of<ws::GameObject>()) {
+    ws::Component* c = go->GetComponent(*type);
+    if (!c) return "<missing>";
+    self = type->fromComponent(c);
+  }
+  const ws::FieldInfo* f = type->FindField(field);
+  return f ? ws::ToJson(f->get(self)) : "<missing>";
+}
+
+// Every error-level entry logged so far, one per line.
+inline std::string LoggedErrors() {
+  std::string out;
+  for (const ws::LogEntry& e : ws::Log::History())
+    if (e.level == ws::LogLevel::Error) out += e.text + "\n";
+  return out;
+}
+
+}  // namespace scenetest
