@@ -1,0 +1,48 @@
+#include "game/flow/PelmoPrivacyPolicyController.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+
+namespace ws {
+
+std::string PelmoPrivacyPolicyController::PrivacyPolicyLink() {
+  return Settings::GetString(kLinkSetting, "https://www.pelmo.example/privacy-policy.htm");
+}
+
+void PelmoPrivacyPolicyController::LoadNextScene() {
+  Scene* own = gameObject().scene();
+  const int next = (own ? own->buildIndex : SceneManager::GetActiveScene()->buildIndex) + 1;
+  SceneManager::LoadScene(next, LoadSceneMode::Single);
+}
+
+void PelmoPrivacyPolicyController::Start() {
+  if (Preferences::GetInt(kAgreedKey) != 1) return;  // wait for a button
+  gameObject().SetActive(false);
+  LoadNextScene();
+}
+
+void PelmoPrivacyPolicyController::OnClickContinueButton() {
+  LoadNextScene();
+  Preferences::SetInt(kAgreedKey, 1);
+  gameObject().SetActive(false);
+}
+
+void PelmoPrivacyPolicyController::OnClickQuitButton() { Application::Quit(); }
+
+void PelmoPrivacyPolicyController::OnClickPrivayButton() { Application::OpenURL(PrivacyPolicyLink()); }
+
+void PelmoPrivacyPolicyController::Reflect(TypeBuilder<PelmoPrivacyPolicyController>& t) {
+  t.Property("PrivacyPolicyLink", [](const PelmoPrivacyPolicyController&) { return PrivacyPolicyLink(); },
+             nullptr, kNotSerialized);
+  t.Op("OnClickContinueButton", &PelmoPrivacyPolicyController::OnClickContinueButton);
+  t.Op("OnClickQuitButton", &PelmoPrivacyPolicyController::OnClickQuitButton);
+  t.Op("OnClickPrivayButton", &PelmoPrivacyPolicyController::OnClickPrivayButton);
+}
+
+WORKSITE_COMPONENT(PelmoPrivacyPolicyController)
+
+}  // namespace ws
