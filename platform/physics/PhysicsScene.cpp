@@ -717,9 +717,9 @@ void PhysicsScene::DeliverContacts() {
 // ------------------------------------------------------------------ queries
 
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           int layerMask, RaycastHit& hit, bool sync) {
+                           int layerMask, RaycastHit& hit, bool sync, int triggers) {
   if (sync) Sync();
-  const bool hitTriggers = GetPhysicsSettings().queriesHitTriggers;
+  const bool hitTriggers = triggers < 0 ? GetPhysicsSettings().queriesHitTriggers : triggers > 0;
   bullet::RayHit h;
   bool got = world_->Raycast(origin, direction, maxDistance,
                              [&](ObjectId obj, int child) {

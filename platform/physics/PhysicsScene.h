@@ -76,9 +76,10 @@ class PhysicsScene {
   // Delivers the events of the last Step.
   void DeliverContacts();
 
-  // Nearest hit. `sync` first brings the world up to date (skip it in batches).
+  // Nearest hit. `sync` first brings the world up to date (skip it in batches);
+  // `hitTriggers`: -1 as Physics::queriesHitTriggers says, 0 never, 1 always.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-               RaycastHit& hit, bool sync = true);
+               RaycastHit& hit, bool sync = true, int hitTriggers = -1);
 
   // The body's world object, created now if the body is enabled but not in yet.
   bullet::ObjectId Realize(Rigidbody& rb);

@@ -1,0 +1,115 @@
+// Particle hits as the seeding and mixing chores count them, and emission switching.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+
+using namespace ws;
+
+namespace {
+
+// Records each report: frame, the other object's name and tag, and the count.
+class HitLog : public Component {
+ public:
+  struct Report {
+    int64_t frame;
+    std::string name, tag;
+    int count;
+  };
+  std::vector<Report> reports;
+  void OnParticleCollision(GameObject& other, int count) override {
+    reports.push_back({Time::frameCount(), other.name, other.tag, count});
+  }
+};
+WORKSITE_COMPONENT(HitLog)
+
+struct Particles : ::testing::Test {
+  void SetUp() override {
+    Engine::Reset();
+    Physics::ResetSettings();
+    SceneManager::CreateScene("Test");
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().RunFrame(0.02f);
+  }
+  ParticleSystem* System() {
+    GameObject* go = GameObject::Create("Seeds");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->emission.enabled = false;
+    ps->startSpeed = 10;
+    ps->spread = 5;
+    ps->gravityModifier = 0;
+    ps->startLifetime = 3;
+    go->AddComponent<HitLog>();
+    return ps;
+  }
+  GameObject* Target(const char* name, const char* tag, Vector3 at) {
+    GameObject* go = GameObject::Create(name);
+    go->tag = tag;
+    go->transform().SetPosition(at);
+    go->AddComponent<BoxCollider>()->size = {3, 3, 1};
+    go->AddComponent<HitLog>();
+    return go;
+  }
+};
+
+TEST_F(Particles, BurstAtTaggedBoxReportsOncePerFrameWithCounts) {
+  ParticleSystem* ps = System();
+  GameObject* field = Target("Field", "Seedable", {0, 0, 6});
+  GameObject* side = Target("Rock", "Untagged", {10, 0, 6});
+  Frames(1);
+  ps->Emit(200);
+  Frames(60);
+  const auto& sys = ps->GetComponent<HitLog>()->reports;
+  ASSERT_FALSE(sys.empty());
+  int total = 0;
+  std::map<int64_t, int> perFrame;
+  for (const auto& r : sys) {
+    EXPECT_EQ(r.name, "Field");
+    EXPECT_EQ(r.tag, "Seedable");
+    total += r.count;
+    ++perFrame[r.frame];
+  }
+  EXPECT_EQ(total, 200);  // every particle hit once and died there
+  for (const auto& [frame, n] : perFrame) EXPECT_EQ(n, 1) << "frame " << frame;
+  EXPECT_LT(sys.size(), 200u);  // grouped, not one report per particle
+  // The hit object hears of it too, naming the system's object.
+  const auto& hit = field->GetComponent<HitLog>()->reports;
+  ASSERT_EQ(hit.size(), sys.size());
+  EXPECT_EQ(hit.front().name, "Seeds");
+  EXPECT_TRUE(side->GetComponent<HitLog>()->reports.empty());
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(Particles, EmissionSwitchAndRate) {
+  struct Row {
+    const char* name;
+    bool emitting;
+    int expected;
+  };
+  const Row rows[] = {{"on at 50 per second for 1 s", true, 50}, {"off", false, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    ParticleSystem* ps = System();
+    ps->collision = false;
+    ps->emission.rateOverTime = 50;
+    ps->emission.enabled = r.emitting;
+    Frames(50);
+    EXPECT_NEAR(ps->particleCount(), r.expected, 1);
+    ps->emission.enabled = false;
+    Frames(200);  // all outlive their 3 s
+    EXPECT_EQ(ps->particleCount(), 0);
+  }
+}
+
+}  // namespace
