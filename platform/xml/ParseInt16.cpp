@@ -8,9 +8,12 @@ bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 Int16Parse Fail(Int16Parse::Status status, std::string_view text) {
   Int16Parse r;
   r.status = status;
-  r.error = status == Int16Parse::Status::OutOfRange
-                ? "'" + std::string(text) + "' is outside the 16-bit range -32768..32767"
-                : "'" + std::string(text) + "' is not a whole number";
+  r.error.reserve(text.size() + 48);
+  r.error += '\'';
+  r.error += text;
+  r.error += status == Int16Parse::Status::OutOfRange
+                 ? "' is outside the 16-bit range -32768..32767"
+                 : "' is not a whole number";
   return r;
 }
 }  // namespace
