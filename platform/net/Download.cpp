@@ -50,7 +50,8 @@ Download& Download::operator=(Download&& other) noexcept {
 }
 
 void Download::Cancel() {
-  if (transfer_ && !transfer_->done) CurlTransfers::Get().Cancel(*transfer_);
+  if (transfer_ && !transfer_->done && CurlTransfers::alive())
+    CurlTransfers::Get().Cancel(*transfer_);
 }
 
 const std::string& Download::url() const { return transfer_->url; }

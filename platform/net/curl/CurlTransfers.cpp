@@ -55,6 +55,7 @@ CurlTransfers& CurlTransfers::Get() {
 CurlTransfers::CurlTransfers() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
+  alive_ = true;
   // Engine::Reset drops every frame hook; put ours back for transfers still running.
   Engine::AddResetHook([] {
     CurlTransfers& self = Get();
@@ -64,6 +65,7 @@ CurlTransfers::CurlTransfers() {
 }
 
 CurlTransfers::~CurlTransfers() {
+  alive_ = false;
   for (auto& t : active_) Detach(*t);
   curl_multi_cleanup(multi_);
   curl_global_cleanup();

@@ -37,6 +37,9 @@ struct DownloadTransfer {
 class CurlTransfers {
  public:
   static CurlTransfers& Get();
+  // False once the process has begun tearing the transfers down at exit (a Download
+  // destroyed later has nothing left to cancel).
+  static bool alive() { return alive_; }
   ~CurlTransfers();
 
   // Starts `t` (or ends it at once with an error when curl refuses the set-up).
@@ -57,6 +60,7 @@ class CurlTransfers {
   CURLM* multi_ = nullptr;
   std::vector<std::shared_ptr<DownloadTransfer>> active_;
   int frameHook_ = 0;  // engine hook handle, 0 when not registered
+  static inline bool alive_ = false;
 };
 
 }  // namespace ws
