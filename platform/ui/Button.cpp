@@ -57,7 +57,16 @@ void Button::ForceRelease() {
   onRelease.Invoke();
 }
 
-void Button::OnDisable() { ForceRelease(); }
+void Button::OnDisable() {
+  // Hidden while held: the finger no longer holds it. Being destroyed raises nothing
+  // (listeners may be going away with it).
+  if (IsDestroying() || gameObject().IsDestroying()) {
+    if (isPressed()) Released();
+    pressedBy_ = kNotPressed;
+    return;
+  }
+  ForceRelease();
+}
 
 bool Button::Press() {
   PointerEventData e;
