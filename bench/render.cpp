@@ -17,6 +17,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/sdl/RenderApp.h"
@@ -111,6 +112,7 @@ void Frame(benchmark::State& state) {
     return;
   }
   level.sun->shadows = state.range(0) != 0;
+  RenderSettings::Get().shadowMapSize = static_cast<int>(state.range(1));
   for (int i = 0; i < 3; ++i) Engine::Get().RunFrame(1 / 60.0f);  // uploads, warm caches
   RenderApp::FinishGpu();
   for (auto _ : state) {
@@ -122,7 +124,13 @@ void Frame(benchmark::State& state) {
   state.counters["visible"] = Graphics::stats().visible;
   state.SetLabel(RenderApp::rendererDescription());
 }
-BENCHMARK(Frame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame)
+    ->ArgNames({"shadows", "map"})
+    ->Args({1, 2048})
+    ->Args({1, 1024})
+    ->Args({0, 2048})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // CPU side only: culling and batching 501 renderers and building the UI list.
 void FrameCpuSide(benchmark::State& state) {

@@ -91,7 +91,7 @@ GLuint Link(const char* vs, const char* fs, bool desktop, std::string* error) {
 struct LitProgram {
   GLuint id = 0;
   GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, hasDecal, lit,
-      receiveShadows, lightDirection, lightColor, ambient, shadowStrength, shadowTexel;
+      receiveShadows, lightDirection, lightColor, ambient, shadowStrength, shadowTexel, shadowTaps;
 };
 
 }  // namespace
@@ -296,13 +296,15 @@ struct GlRenderer::Impl {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    // Both faces write depth so thin and open meshes (planes, quads) cast shadows too.
-    glDisable(GL_CULL_FACE);
+    // Faces turned away from the light write the depth: half the fill of both faces,
+    // and lit surfaces do not shadow themselves. Open meshes (planes, quads) cast
+    // from their back side only.
+    glCullFace(GL_FRONT);
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(f.lightViewProjection));
     for (const ws::DrawBatch& b : f.shadowCasters) DrawBatch(b);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -336,6 +338,7 @@ struct GlRenderer::Impl {
     glUniform3f(lit.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
     glUniform1f(lit.shadowStrength, f.shadows ? f.shadowStrength : 0.0f);
     glUniform1f(lit.shadowTexel, shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
+    glUniform1i(lit.shadowTaps, f.shadowTaps);
     glActiveTexture(GL_TEXTURE2);
     // Without a shadow pass the sampler still needs a depth texture bound.
     EnsureShadowMap(shadowSize > 0 ? shadowSize : f.shadowMapSize);
@@ -541,6 +544,7 @@ bool GlRenderer::Initialize(std::string* error) {
   l.ambient = loc("uAmbient");
   l.shadowStrength = loc("uShadowStrength");
   l.shadowTexel = loc("uShadowTexel");
+  l.shadowTaps = loc("uShadowTaps");
   im.shadowViewProjection = glGetUniformLocation(im.shadowProgram, "uLightViewProjection");
   im.skyInverse = glGetUniformLocation(im.skyProgram, "uInverseViewProjection");
   im.skyZenith = glGetUniformLocation(im.skyProgram, "uZenith");

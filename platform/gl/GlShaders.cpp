@@ -23,8 +23,10 @@ out vec4 vShadowPosition;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  // Inverse transpose keeps normals right under non-uniform scale.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The cofactor matrix is the inverse transpose up to a scale, which keeps normals
+  // right under non-uniform scale; the fragment shader normalises.
+  vec3 m0 = iModel0.xyz, m1 = iModel1.xyz, m2 = iModel2.xyz;
+  vNormal = mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1)) * aNormal;
   vUv = aUv;
   vColor = iColor;
   vShadowPosition = uLightViewProjection * world;
@@ -50,6 +52,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
+uniform int uShadowTaps;
 out vec4 fragColor;
 
 float Visibility(vec3 normal) {
@@ -59,8 +62,9 @@ float Visibility(vec3 normal) {
   float slope = 1.0 - max(dot(normal, -uLightDirection), 0.0);
   float bias = 0.0008 + 0.003 * slope;
   float z = p.z - bias;
+  // One filtered tap compares a 2 x 2 texel footprint; four widen the soft edge.
+  if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
   float t = uShadowTexel * 0.75;
-  // Four filtered taps: each compares a 2 x 2 texel footprint.
   float v = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z));
   v += texture(uShadowMap, vec3(p.xy + vec2(t, -t), z));
   v += texture(uShadowMap, vec3(p.xy + vec2(-t, t), z));

@@ -51,14 +51,16 @@ bool SameBatch(const Entry& a, const Entry& b) {
          a.receiveShadows == b.receiveShadows;
 }
 
+// By state, and near to far within a state so the depth test rejects hidden pixels
+// before they are shaded.
 bool StateLess(const Entry& a, const Entry& b) {
-  return std::tie(a.mesh, a.mainTexture, a.decal, a.lit, a.receiveShadows) <
-         std::tie(b.mesh, b.mainTexture, b.decal, b.lit, b.receiveShadows);
+  return std::tie(a.mesh, a.mainTexture, a.decal, a.lit, a.receiveShadows, a.distance) <
+         std::tie(b.mesh, b.mainTexture, b.decal, b.lit, b.receiveShadows, b.distance);
 }
 
 // Consecutive entries with equal state become one batch.
 void EmitBatches(const std::vector<Entry>& entries, bool transparent, FrameInput& out,
-                 std::vector<DrawBatch>& batches) {
+                 std::vector<DrawBatch>& batches, std::vector<float>* nearest = nullptr) {
   for (size_t i = 0; i < entries.size();) {
     size_t j = i;
     DrawBatch b;
@@ -75,6 +77,7 @@ void EmitBatches(const std::vector<Entry>& entries, bool transparent, FrameInput
     }
     b.instanceCount = static_cast<uint32_t>(j - i);
     batches.push_back(b);
+    if (nearest) nearest->push_back(entries[i].distance);
     i = j;
   }
 }
@@ -117,6 +120,7 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.skyHorizon = settings.skyHorizon;
   out.skyGround = settings.skyGround;
   out.shadowMapSize = settings.shadowMapSize;
+  out.shadowTaps = settings.softShadows ? 4 : 1;
 
   Graphics::Stats stats;
   stats.uiItems = ui ? static_cast<int>(ui->items.size()) : 0;
@@ -188,7 +192,8 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     bool lit = mat ? mat->lit : true;
     bool isTransparent = mat && mat->transparent();
     if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi))
-      casters.push_back({mesh, nullptr, nullptr, true, true, &model, color, 0});
+      casters.push_back({mesh->shadowMesh ? mesh->shadowMesh.get() : mesh, nullptr, nullptr, true, true, &model,
+                         color, 0});
     if (!frustum.Intersects(lo, hi)) continue;
     ++stats.visible;
     Vector3 d = b.center - out.cameraPosition;
@@ -200,7 +205,19 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   std::sort(transparent.begin(), transparent.end(),
             [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
   out.instances.reserve(opaque.size() + transparent.size() + casters.size());
-  EmitBatches(opaque, false, out, out.opaque);
+  static std::vector<float> nearest;
+  nearest.clear();
+  EmitBatches(opaque, false, out, out.opaque, &nearest);
+  // Batches whose nearest instance is closest go first (more of the later ones fail
+  // the depth test early).
+  static std::vector<size_t> order;
+  order.resize(out.opaque.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [](size_t a, size_t b) { return nearest[a] < nearest[b]; });
+  static std::vector<DrawBatch> sorted;
+  sorted.clear();
+  for (size_t i : order) sorted.push_back(out.opaque[i]);
+  out.opaque.swap(sorted);
   EmitBatches(transparent, true, out, out.transparent);
   EmitBatches(casters, false, out, out.shadowCasters);
   stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());

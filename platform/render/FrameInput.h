@@ -51,6 +51,7 @@ struct FrameInput {
   bool shadows = false;
   float shadowStrength = 0;
   int shadowMapSize = 2048;
+  int shadowTaps = 1;  // 1 or 4 filtered comparisons per pixel
   Matrix4 lightViewProjection{1};
 
   std::vector<InstanceData> instances;

@@ -220,10 +220,10 @@ std::shared_ptr<Mesh> Mesh::BuiltIn(std::string_view shape) {
   if (it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
   if (shape == "Cube") m = Box();
-  else if (shape == "Sphere") m = Sphere();
-  else if (shape == "Cylinder") m = Cylinder();
-  else if (shape == "Cone") m = Cone();
-  else if (shape == "Capsule") m = Capsule();
+  else if (shape == "Sphere") (m = Sphere())->shadowMesh = Sphere(0.5f, 8, 6);
+  else if (shape == "Cylinder") (m = Cylinder())->shadowMesh = Cylinder(0.5f, 2, 8);
+  else if (shape == "Cone") (m = Cone())->shadowMesh = Cone(0.5f, 1, 8);
+  else if (shape == "Capsule") (m = Capsule())->shadowMesh = Capsule(0.5f, 2, 8, 2);
   else if (shape == "Plane") m = Plane();
   else if (shape == "Quad") m = Quad();
   if (m) cache.emplace(std::string(shape), m);

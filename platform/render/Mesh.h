@@ -37,6 +37,10 @@ class Mesh {
   std::vector<Vector2> uv;       // one per vertex
   std::vector<uint32_t> triangles;  // three vertex indices per triangle
 
+  // Optional coarser stand-in drawn into the shadow map instead of this mesh (a
+  // shadow's outline hides the difference; the shadow pass costs a fraction).
+  std::shared_ptr<Mesh> shadowMesh;
+
   // Local bounds; kept current by the generators, call RecalculateBounds after edits.
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
@@ -53,11 +57,13 @@ class Mesh {
 
   // ---- Built-in shapes (new mesh each call) ----
   static std::shared_ptr<Mesh> Box(const Vector3& size = {1, 1, 1});
-  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
-  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int segments = 24);
-  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 24);
-  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 24,
-                                       int capRings = 8);
+  // Default tessellations stay modest: a software rasteriser spends most of a busy
+  // frame on vertices, and smooth normals hide the facets at game distances.
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int segments = 16);
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 16);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16,
+                                       int capRings = 4);
   static std::shared_ptr<Mesh> Plane(float size = 10, int subdivisions = 10);
   static std::shared_ptr<Mesh> Quad(float size = 1);
 
