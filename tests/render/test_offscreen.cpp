@@ -166,3 +166,42 @@ TEST_F(Offscreen, SkyboxShadesTheBackgroundByViewDirection) {
   EXPECT_TRUE(Near(down, sky.skyGround, 6)) << "below the horizon, the ground colour";
   EXPECT_FALSE(Near(up, cam->backgroundColor, 6));
 }
+
+TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
+  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = kClear;
+  cam->transform().SetPosition({0, 0, -1});
+  MeshRenderer* surface = MakeShape("Quad", Color::White(), {0, 0, 0});
+  MaterialPtr m = surface->material();
+  m->lit = false;  // exact colours
+  auto decal = Texture::Create(4, 4, Color::Black());
+  decal->filterMode = FilterMode::Point;
+  m->SetTexture("_DecalTex", decal);
+  // Screen position of decal texel (i, j): the quad's uv runs with local x and y.
+  auto texel = [&](TexturePtr shot, int i, int j) {
+    return At(*shot, *cam, {(i + 0.5f) / 4 - 0.5f, (j + 0.5f) / 4 - 0.5f, 0});
+  };
+
+  Engine::Get().RunFrame(1 / 60.0f);
+  ASSERT_TRUE(Near(texel(RenderApp::Capture(), 2, 1), Color::Black())) << "opaque decal covers the surface";
+
+  decal->SetPixel(2, 1, Color::Clear());  // painted: the surface shows through
+  TexturePtr before = RenderApp::Capture();
+  EXPECT_TRUE(Near(texel(before, 2, 1), Color::Black())) << "not uploaded before Apply";
+  decal->Apply();
+  TexturePtr after = RenderApp::Capture();
+  EXPECT_TRUE(Near(texel(after, 2, 1), Color::White()));
+  for (auto [i, j] : {std::pair{1, 1}, {3, 1}, {2, 0}, {2, 2}, {0, 3}})
+    EXPECT_TRUE(Near(texel(after, i, j), Color::Black())) << "texel " << i << "," << j << " untouched";
+
+  // A second renderer sharing the original decal is not affected by a painted copy.
+  auto copy = decal->Duplicate();
+  copy->SetPixel(0, 0, Color::Clear());
+  copy->Apply();
+  m->SetTexture("_DecalTex", copy);
+  TexturePtr painted = RenderApp::Capture();
+  EXPECT_TRUE(Near(texel(painted, 0, 0), Color::White()));
+  EXPECT_TRUE(Near(texel(painted, 2, 1), Color::White()));
+  EXPECT_EQ(decal->GetPixel(0, 0).a, 1.0f);
+}
