@@ -1,6 +1,8 @@
 // Scene building cost: a scene file of N objects (each with a component of a few
 // fields and a reference to its neighbour), and run-time instances of a small
 // template and clones of an object.
+#include "platform/core/Scene.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
@@ -38,15 +39,16 @@ std::string SceneText(int n) {
     if (i) objects += ",";
     objects += R"({"name": "C)" + std::to_string(i) + R"(", "transform": {"position": [1, 2, 3]},
       "components": [{"type": "BenchCrate", "fields": {"mass": 2.5, "count": 3, "label": "crate",
-      "next": "/Yard/C)" + std::to_string((i + 1) % n) + R"("}}]})";
+      "next": "/Yard/C)" +
+               std::to_string((i + 1) % n) + R"("}}]})";
   }
   return R"({"name": "Bench", "objects": [{"name": "Yard", "children": [)" + objects + "]}]}";
 }
 
 // A template of a root and two children, each with a crate, in a private folder.
 struct TemplateFolder {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("worksite_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("worksite_bench_" + std::to_string(::getpid()));
   TemplateFolder() {
     std::filesystem::create_directories(dir / "prefabs");
     std::ofstream(dir / "prefabs" / "Stack.json") << R"({"name": "Stack",

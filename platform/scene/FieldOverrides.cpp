@@ -38,7 +38,8 @@ struct ProbeContext : ReadContext {
   }
 };
 
-bool SetWith(const FieldInfo& f, void* self, const Override& o, ReadContext* ctx, std::string& err) {
+bool SetWith(const FieldInfo& f, void* self, const Override& o, ReadContext* ctx,
+             std::string& err) {
   if (f.set(self, o.value, ctx, err)) return true;
   std::string textErr;
   return o.hasText && f.set(self, o.text, ctx, textErr);
@@ -87,7 +88,8 @@ bool SceneLoader::SetFieldOverride(std::string_view key, std::string_view valueT
     if (!SetWith(*f, nullptr, o, nullptr, err)) return error = o.key + ": " + err, false;
     return true;
   }
-  if (!type->isComponent) return error = o.key + ": " + o.typeName + " is not a component type", false;
+  if (!type->isComponent)
+    return error = o.key + ": " + o.typeName + " is not a component type", false;
   // A stored member can be tried on a spare instance now; properties may need the
   // object their component sits on, so they are only tried on real instances.
   if (!f->is(kProperty) && type->create) {

@@ -117,7 +117,8 @@ void Remap(Value& v, const CloneMap& map) {
     case Value::Kind::Object:
       for (auto& [k, e] : v.asObject()) Remap(e, map);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -214,8 +215,8 @@ GameObject* Instantiate(std::string_view templatePath, const Vector3& position,
 GameObject* Instantiate(GameObject* original, Transform* parent) {
   return FromObject(original, {}, parent);
 }
-GameObject* Instantiate(GameObject* original, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
   return FromObject(original, {true, position, rotation}, parent);
 }
 

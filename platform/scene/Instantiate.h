@@ -34,21 +34,20 @@ GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullp
 GameObject* Instantiate(std::string_view templatePath, const Vector3& position,
                         const Quaternion& rotation, Transform* parent = nullptr);
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(GameObject* original, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 
 // Clones the component's object and returns the clone's matching component.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Transform* parent = nullptr) {
   if (!original) return nullptr;
   GameObject* clone = Instantiate(&original->gameObject(), parent);
   return clone ? clone->template GetComponent<T>() : nullptr;
 }
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, const Vector3& position, const Quaternion& rotation,
-               Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr) {
   if (!original) return nullptr;
   GameObject* clone = Instantiate(&original->gameObject(), position, rotation, parent);
   return clone ? clone->template GetComponent<T>() : nullptr;

@@ -51,7 +51,8 @@ GameObject* FindInScene(const Scene& scene, std::string_view path) {
   path.remove_prefix(1);
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (GameObject* root : scene.GetRootGameObjects()) {
     if (root->name != rootName || root->IsDestroying()) continue;
     if (GameObject* g = FindRelative(*root, rest)) return g;
@@ -73,14 +74,16 @@ ObjectBuilder::ObjectBuilder(Scene& into, Scene* searchFirst)
   assert(!into.isLoaded() && "objects are built into a scene that is not loaded yet");
 }
 
-void ObjectBuilder::Fail(const FileScope& scope, const GameObject* at, const std::string& what) {
-  FailAt(scope, at ? at->path() : std::string("/"), what);
+bool ObjectBuilder::Fail(const FileScope& scope, const GameObject* at, const std::string& what) {
+  return FailAt(scope, at ? at->path() : std::string("/"), what);
 }
 
-void ObjectBuilder::FailAt(const FileScope& scope, const std::string& path, const std::string& what) {
-  if (failed()) return;  // the first problem is the one reported
+bool ObjectBuilder::FailAt(const FileScope& scope, const std::string& path,
+                           const std::string& what) {
+  if (failed()) return false;  // the first problem is the one reported
   error_ = scope.file + ": " + path + ": " + what;
   if (!scope.via.empty()) error_ += " (template instanced in " + scope.via + ")";
+  return false;
 }
 
 bool ObjectBuilder::CheckKeys(const Value& desc, std::initializer_list<std::string_view> allowed,
@@ -88,8 +91,7 @@ bool ObjectBuilder::CheckKeys(const Value& desc, std::initializer_list<std::stri
                               const std::string& where) {
   for (const auto& [key, value] : desc.asObject()) {
     if (IsComment(key) || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-    FailAt(scope, path, where + "unknown key " + Quoted(key));
-    return false;
+    return FailAt(scope, path, where + "unknown key " + Quoted(key));
   }
   return true;
 }
@@ -124,8 +126,10 @@ GameObject* ObjectBuilder::Object(const Value& desc, Transform* parent, const Sc
   if (n && n->isString()) name = n->asString();
   if (!nameOverride.empty()) name = std::string(nameOverride);
   GameObject* go = GameObject::Create(name, &into_);
-  if (parent) go->transform().SetParent(parent, false);
-  else roots_.push_back(go);
+  if (parent)
+    go->transform().SetParent(parent, false);
+  else
+    roots_.push_back(go);
   if (n && !n->isString()) {
     Fail(*scope, go, "name: " + reflect::KindError("string", *n));
     return nullptr;
@@ -179,7 +183,8 @@ GameObject* ObjectBuilder::Instance(const std::shared_ptr<const TemplateFile>& f
   if (!desc) return root;
   // The instance's own keys, read in the outer file's scope, win over the template's.
   if (!ApplyObjectKeys(*desc, *root, *outer)) return nullptr;
-  if (const Value* c = desc->find("components"); c && !AddComponents(*c, *root, outer)) return nullptr;
+  if (const Value* c = desc->find("components"); c && !AddComponents(*c, *root, outer))
+    return nullptr;
   if (const Value* c = desc->find("children"); c && !AddChildren(*c, *root, outer)) return nullptr;
   if (const Value* o = desc->find("overrides"); o && !ApplyOverrides(*o, *root, *file, outer))
     return nullptr;
@@ -189,18 +194,20 @@ GameObject* ObjectBuilder::Instance(const std::shared_ptr<const TemplateFile>& f
 bool ObjectBuilder::ApplyObjectKeys(const Value& desc, GameObject& go, const FileScope& scope) {
   std::string err;
   if (const Value* v = desc.find("tag")) {
-    if (!ValueCodec<std::string>::From(*v, go.tag, nullptr, err)) return Fail(scope, &go, "tag: " + err), false;
+    if (!ValueCodec<std::string>::From(*v, go.tag, nullptr, err))
+      return Fail(scope, &go, "tag: " + err);
   }
   if (const Value* v = desc.find("layer")) {
     int layer = 0;
-    if (!ValueCodec<int>::From(*v, layer, nullptr, err)) return Fail(scope, &go, "layer: " + err), false;
+    if (!ValueCodec<int>::From(*v, layer, nullptr, err)) return Fail(scope, &go, "layer: " + err);
     if (layer < 0 || layer > 31)
-      return Fail(scope, &go, "layer: " + std::to_string(layer) + " is outside 0..31"), false;
+      return Fail(scope, &go, "layer: " + std::to_string(layer) + " is outside 0..31");
     go.layer = layer;
   }
   if (const Value* v = desc.find("active")) {
     bool active = true;
-    if (!ValueCodec<bool>::From(*v, active, nullptr, err)) return Fail(scope, &go, "active: " + err), false;
+    if (!ValueCodec<bool>::From(*v, active, nullptr, err))
+      return Fail(scope, &go, "active: " + err);
     go.SetActive(active);  // the scene is not loaded: this only records the flag
   }
   if (const Value* v = desc.find("transform")) return ApplyTransform(*v, go, scope);
@@ -208,63 +215,69 @@ bool ObjectBuilder::ApplyObjectKeys(const Value& desc, GameObject& go, const Fil
 }
 
 bool ObjectBuilder::ApplyTransform(const Value& desc, GameObject& go, const FileScope& scope) {
-  if (!desc.isObject()) return Fail(scope, &go, "transform: " + reflect::KindError("object", desc)), false;
-  if (!CheckKeys(desc, {"position", "eulerAngles", "rotation", "scale"}, scope, go.path(), "transform: "))
+  if (!desc.isObject()) return Fail(scope, &go, "transform: " + reflect::KindError("object", desc));
+  if (!CheckKeys(desc, {"position", "eulerAngles", "rotation", "scale"}, scope, go.path(),
+                 "transform: "))
     return false;
   Transform& t = go.transform();
   std::string err;
   if (const Value* v = desc.find("position")) {
     Vector3 p = t.localPosition();
-    if (!ValueCodec<Vector3>::From(*v, p, nullptr, err)) return Fail(scope, &go, "transform.position: " + err), false;
+    if (!ValueCodec<Vector3>::From(*v, p, nullptr, err))
+      return Fail(scope, &go, "transform.position: " + err);
     t.SetLocalPosition(p);
   }
   const Value* euler = desc.find("eulerAngles");
   const Value* rotation = desc.find("rotation");
-  if (euler && rotation) return Fail(scope, &go, "transform: give eulerAngles or rotation, not both"), false;
+  if (euler && rotation)
+    return Fail(scope, &go, "transform: give eulerAngles or rotation, not both");
   if (euler) {
     Vector3 e(0);
     if (!ValueCodec<Vector3>::From(*euler, e, nullptr, err))
-      return Fail(scope, &go, "transform.eulerAngles: " + err), false;
+      return Fail(scope, &go, "transform.eulerAngles: " + err);
     t.SetLocalEulerAngles(e);
   }
   if (rotation) {
     Quaternion q = t.localRotation();
     if (!ValueCodec<Quaternion>::From(*rotation, q, nullptr, err))
-      return Fail(scope, &go, "transform.rotation: " + err), false;
-    if (glm::length(q) < 1e-6f) return Fail(scope, &go, "transform.rotation: zero quaternion"), false;
+      return Fail(scope, &go, "transform.rotation: " + err);
+    if (glm::length(q) < 1e-6f) return Fail(scope, &go, "transform.rotation: zero quaternion");
     t.SetLocalRotation(q);
   }
   if (const Value* v = desc.find("scale")) {
     Vector3 s = t.localScale();
-    if (!ValueCodec<Vector3>::From(*v, s, nullptr, err)) return Fail(scope, &go, "transform.scale: " + err), false;
+    if (!ValueCodec<Vector3>::From(*v, s, nullptr, err))
+      return Fail(scope, &go, "transform.scale: " + err);
     t.SetLocalScale(s);
   }
   return true;
 }
 
 bool ObjectBuilder::AddComponents(const Value& list, GameObject& go, const ScopePtr& scope) {
-  if (!list.isArray()) return Fail(*scope, &go, "components: " + reflect::KindError("list", list)), false;
+  if (!list.isArray()) return Fail(*scope, &go, "components: " + reflect::KindError("list", list));
   for (size_t i = 0; i < list.size(); ++i) {
     const Value& c = list.asArray()[i];
     std::string where = "components[" + std::to_string(i) + "]: ";
-    if (!c.isObject()) return Fail(*scope, &go, where + reflect::KindError("object", c)), false;
+    if (!c.isObject()) return Fail(*scope, &go, where + reflect::KindError("object", c));
     if (!CheckKeys(c, {"type", "enabled", "fields"}, *scope, go.path(), where)) return false;
     const Value* typeName = c.find("type");
-    if (!typeName || !typeName->isString()) return Fail(*scope, &go, where + "missing \"type\""), false;
+    if (!typeName || !typeName->isString()) return Fail(*scope, &go, where + "missing \"type\"");
     const TypeInfo* type = TypeRegistry::Find(typeName->asString());
-    if (!type) return Fail(*scope, &go, "unknown component type " + Quoted(typeName->asString())), false;
+    if (!type) return Fail(*scope, &go, "unknown component type " + Quoted(typeName->asString()));
     if (type == &TypeRegistry::Of<Transform>())
-      return Fail(*scope, &go, "Transform: set it with \"transform\", not as a component"), false;
-    if (!type->isComponent) return Fail(*scope, &go, type->name + " is not a component type"), false;
-    if (!type->create) return Fail(*scope, &go, type->name + " cannot be made from scene data"), false;
+      return Fail(*scope, &go, "Transform: set it with \"transform\", not as a component");
+    if (!type->isComponent) return Fail(*scope, &go, type->name + " is not a component type");
+    if (!type->create) return Fail(*scope, &go, type->name + " cannot be made from scene data");
     Component* comp = go.AddComponent(*type);
-    if (!comp) return Fail(*scope, &go, type->name + " could not be added"), false;
+    if (!comp) return Fail(*scope, &go, type->name + " could not be added");
     if (const Value* e = c.find("enabled")) {
-      if (!e->isBool()) return Fail(*scope, &go, type->name + ".enabled: " + reflect::KindError("bool", *e)), false;
+      if (!e->isBool())
+        return Fail(*scope, &go, type->name + ".enabled: " + reflect::KindError("bool", *e));
       comp->SetEnabled(e->asBool());
     }
     if (const Value* f = c.find("fields")) {
-      if (!f->isObject()) return Fail(*scope, &go, type->name + " fields: " + reflect::KindError("object", *f)), false;
+      if (!f->isObject())
+        return Fail(*scope, &go, type->name + " fields: " + reflect::KindError("object", *f));
       pending_.push_back({comp, type, f, scope});
     }
   }
@@ -272,7 +285,7 @@ bool ObjectBuilder::AddComponents(const Value& list, GameObject& go, const Scope
 }
 
 bool ObjectBuilder::AddChildren(const Value& list, GameObject& go, const ScopePtr& scope) {
-  if (!list.isArray()) return Fail(*scope, &go, "children: " + reflect::KindError("list", list)), false;
+  if (!list.isArray()) return Fail(*scope, &go, "children: " + reflect::KindError("list", list));
   for (const Value& child : list.asArray())
     if (!Object(child, &go.transform(), scope)) return false;
   return true;
@@ -282,40 +295,47 @@ bool ObjectBuilder::AddChildren(const Value& list, GameObject& go, const ScopePt
 //  {"path": "Hook/Light", "active": false, "transform": {...}}]
 bool ObjectBuilder::ApplyOverrides(const Value& list, GameObject& root, const TemplateFile& file,
                                    const ScopePtr& outer) {
-  if (!list.isArray()) return Fail(*outer, &root, "overrides: " + reflect::KindError("list", list)), false;
+  if (!list.isArray()) return Fail(*outer, &root, "overrides: " + reflect::KindError("list", list));
   for (size_t i = 0; i < list.size(); ++i) {
     const Value& o = list.asArray()[i];
     std::string where = "overrides[" + std::to_string(i) + "]: ";
-    if (!o.isObject()) return Fail(*outer, &root, where + reflect::KindError("object", o)), false;
-    if (!CheckKeys(o, {"path", "component", "enabled", "fields", "active", "tag", "layer", "transform"},
-                   *outer, root.path(), where))
+    if (!o.isObject()) return Fail(*outer, &root, where + reflect::KindError("object", o));
+    if (!CheckKeys(
+            o, {"path", "component", "enabled", "fields", "active", "tag", "layer", "transform"},
+            *outer, root.path(), where))
       return false;
     const Value* path = o.find("path");
-    if (!path || !path->isString()) return Fail(*outer, &root, where + "missing \"path\""), false;
+    if (!path || !path->isString()) return Fail(*outer, &root, where + "missing \"path\"");
     GameObject* target = FindRelative(root, RelativePart(path->asString()));
     if (!target)
-      return Fail(*outer, &root, where + "no object " + Quoted(path->asString()) + " in " + file.path), false;
+      return Fail(*outer, &root,
+                  where + "no object " + Quoted(path->asString()) + " in " + file.path);
     const Value* component = o.find("component");
     if (!component) {
       if (o.find("fields") || o.find("enabled"))
-        return Fail(*outer, target, where + "\"fields\" and \"enabled\" need a \"component\""), false;
+        return Fail(*outer, target, where + "\"fields\" and \"enabled\" need a \"component\"");
       if (!ApplyObjectKeys(o, *target, *outer)) return false;
       continue;
     }
-    if (!component->isString()) return Fail(*outer, target, where + "component: " + reflect::KindError("string", *component)), false;
+    if (!component->isString())
+      return Fail(*outer, target, where + "component: " + reflect::KindError("string", *component));
     if (o.find("active") || o.find("tag") || o.find("layer") || o.find("transform"))
-      return Fail(*outer, target, where + "object keys and \"component\" go in separate overrides"), false;
+      return Fail(*outer, target, where + "object keys and \"component\" go in separate overrides");
     const TypeInfo* type = TypeRegistry::Find(component->asString());
-    if (!type) return Fail(*outer, target, "unknown component type " + Quoted(component->asString())), false;
-    Component* comp = type == &TypeRegistry::Of<GameObject>() ? nullptr : target->GetComponent(*type);
+    if (!type)
+      return Fail(*outer, target, "unknown component type " + Quoted(component->asString()));
+    Component* comp =
+        type == &TypeRegistry::Of<GameObject>() ? nullptr : target->GetComponent(*type);
     if (!comp || type == &TypeRegistry::Of<Transform>())
-      return Fail(*outer, target, where + "no " + type->name + " component to override"), false;
+      return Fail(*outer, target, where + "no " + type->name + " component to override");
     if (const Value* e = o.find("enabled")) {
-      if (!e->isBool()) return Fail(*outer, target, type->name + ".enabled: " + reflect::KindError("bool", *e)), false;
+      if (!e->isBool())
+        return Fail(*outer, target, type->name + ".enabled: " + reflect::KindError("bool", *e));
       comp->SetEnabled(e->asBool());
     }
     if (const Value* f = o.find("fields")) {
-      if (!f->isObject()) return Fail(*outer, target, type->name + " fields: " + reflect::KindError("object", *f)), false;
+      if (!f->isObject())
+        return Fail(*outer, target, type->name + " fields: " + reflect::KindError("object", *f));
       pending_.push_back({comp, type, f, outer});
     }
   }
@@ -333,17 +353,16 @@ bool ObjectBuilder::Finish() {
       if (IsComment(key)) continue;
       std::string where = p.type->name + "." + key + ": ";
       const FieldInfo* f = p.type->FindField(key);
-      if (!f) return Fail(*p.scope, at, where + "unknown field"), false;
-      if (f->is(kStatic)) return Fail(*p.scope, at, where + "static field, not scene data"), false;
-      if (f->is(kNotSerialized)) return Fail(*p.scope, at, where + "not scene data"), false;
-      if (f->is(kReadOnly) || !f->set) return Fail(*p.scope, at, where + "read-only field"), false;
+      if (!f) return Fail(*p.scope, at, where + "unknown field");
+      if (f->is(kStatic)) return Fail(*p.scope, at, where + "static field, not scene data");
+      if (f->is(kNotSerialized)) return Fail(*p.scope, at, where + "not scene data");
+      if (f->is(kReadOnly) || !f->set) return Fail(*p.scope, at, where + "read-only field");
       std::string err;
-      note_.clear();
       bool ok = f->set(self, value, this, err);
       if (ok) ok = CheckCallTargets(value, err);
       if (!ok) {
         if (!note_.empty()) err += " (" + note_ + ")";
-        return Fail(*p.scope, at, where + err), false;
+        return Fail(*p.scope, at, where + err);
       }
     }
   }
@@ -377,6 +396,7 @@ bool ObjectBuilder::CheckCallTargets(const Value& value, std::string& error) {
 }
 
 GameObject* ObjectBuilder::ResolveObject(std::string_view path) {
+  note_.clear();
   if (path == "." || path.starts_with("./")) {
     GameObject* root = current_ ? current_->templateRoot : nullptr;
     if (!root) {

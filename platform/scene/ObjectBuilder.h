@@ -66,9 +66,10 @@ class ObjectBuilder : public ReadContext {
     ScopePtr scope;
   };
 
-  void Fail(const FileScope& scope, const GameObject* at, const std::string& what);
+  // Keeps the first problem; always false, so bool steps can `return Fail(...)`.
+  bool Fail(const FileScope& scope, const GameObject* at, const std::string& what);
   // For problems found before the object exists: `path` is where it would be.
-  void FailAt(const FileScope& scope, const std::string& path, const std::string& what);
+  bool FailAt(const FileScope& scope, const std::string& path, const std::string& what);
   bool CheckKeys(const Value& desc, std::initializer_list<std::string_view> allowed,
                  const FileScope& scope, const std::string& path, const std::string& where);
   bool ApplyObjectKeys(const Value& desc, GameObject& go, const FileScope& scope);

@@ -34,10 +34,12 @@ bool SceneLoader::BuildFromText(Scene& scene, std::string_view file, std::string
     if (key != "name" && key != "objects" && !scene_internal::IsComment(key))
       return error = scope->file + ": unknown key \"" + key + "\"", false;
   if (const Value* name = doc.find("name")) {
-    if (!name->isString()) return error = scope->file + ": name: " + reflect::KindError("string", *name), false;
+    if (!name->isString())
+      return error = scope->file + ": name: " + reflect::KindError("string", *name), false;
     // The scene is known by its build-list name; a file that says otherwise was
     // probably copied from another scene.
-    if (scene.name.empty()) scene.name = name->asString();
+    if (scene.name.empty())
+      scene.name = name->asString();
     else if (name->asString() != scene.name)
       Log::Warning(scope->file + ": scene name \"" + name->asString() + "\" differs from \"" +
                    scene.name + "\"; it loads as \"" + scene.name + "\"");

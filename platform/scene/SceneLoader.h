@@ -26,8 +26,7 @@ void Install();
 // False with `error` when it is malformed; then nothing it built is left.
 bool Build(Scene& scene, std::string& error);
 // The same from text; `file` names it in messages.
-bool BuildFromText(Scene& scene, std::string_view file, std::string_view text,
-                   std::string& error);
+bool BuildFromText(Scene& scene, std::string_view file, std::string_view text, std::string& error);
 
 // "Component.field" = value for every instance of that component type, set after scene
 // data and before the object wakes, in scenes and in instances made later. The value

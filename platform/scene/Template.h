@@ -4,7 +4,8 @@
 //
 //   Template PelmoCrossPromo;   // scene data: "prefabs/CrossPromo.json", or {"ref": "/Panel"}
 //   ...
-//   GameObject* panel = Instantiate(PelmoCrossPromo, Vector3(0), Quaternion(1, 0, 0, 0), &transform());
+//   GameObject* panel = Instantiate(PelmoCrossPromo, Vector3(0), Quaternion(1, 0, 0, 0),
+//   &transform());
 //
 // Template files are read and parsed once; later loads of the same file share the
 // parsed text. The file format is described in docs/scene-format.md.

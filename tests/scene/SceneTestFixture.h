@@ -49,7 +49,8 @@ T* Get(std::string_view path) {
 
 // A reflected field of the object at `path` as compact JSON (references as paths);
 // "<missing>" when the object, component or field is not there.
-inline std::string FieldJson(ws::GameObject* go, std::string_view component, std::string_view field) {
+inline std::string FieldJson(ws::GameObject* go, std::string_view component,
+                             std::string_view field) {
   const ws::TypeInfo* type = ws::TypeRegistry::Find(component);
   if (!go || !type) return "<missing>";
   const void* self = go;

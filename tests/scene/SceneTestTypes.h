@@ -39,8 +39,8 @@ class Probe : public ws::Component {
   ws::Ref<Probe> peer;
   ws::GameEvent onDone;
   ws::Template spawn;
-  int hidden = 7;            // read-only to scenes
-  static int startLevel;     // a static, set by overrides at once
+  int hidden = 7;         // read-only to scenes
+  static int startLevel;  // a static, set by overrides at once
 
   // What happened to this instance, for the tests to read.
   std::vector<std::string> calls;

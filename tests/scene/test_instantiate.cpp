@@ -42,12 +42,17 @@ TEST_F(SceneTest, TemplateInstancesArePlacedAtTheirPoseAndWakeThere) {
   const Row rows[] = {
       {"at a pose, at the root", nullptr, true, pos, rot},
       {"at a pose, under a parent", &yard->transform(), true, pos, rot},
-      {"template pose, under a parent", &yard->transform(), false, {10, 0, 0}, EulerToQuaternion({0, 90, 0})},
+      {"template pose, under a parent",
+       &yard->transform(),
+       false,
+       {10, 0, 0},
+       EulerToQuaternion({0, 90, 0})},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     int awakesBefore = Probe::awakes;
-    GameObject* crane = r.posed ? Instantiate("Crane", pos, rot, r.parent) : Instantiate("Crane", r.parent);
+    GameObject* crane =
+        r.posed ? Instantiate("Crane", pos, rot, r.parent) : Instantiate("Crane", r.parent);
     ASSERT_NE(crane, nullptr) << LoggedErrors();
     EXPECT_EQ(crane->name, "Crane");
     EXPECT_EQ(crane->transform().parent(), r.parent);
@@ -67,18 +72,20 @@ TEST_F(SceneTest, TemplateInstancesArePlacedAtTheirPoseAndWakeThere) {
     EXPECT_EQ(hook->GetComponent<Probe>()->calls, std::vector<std::string>{"MissionDone"});
   }
   // A template field of a scene object instances the same way.
-  GameObject* spawned = Instantiate(Get("/Site/Controller")->spawn, {0, 0, 7}, Quaternion(1, 0, 0, 0));
+  GameObject* spawned =
+      Instantiate(Get("/Site/Controller")->spawn, {0, 0, 7}, Quaternion(1, 0, 0, 0));
   ASSERT_NE(spawned, nullptr);
   ExpectNear(spawned->transform().position(), {0, 0, 7});
 }
 
 TEST_F(SceneTest, TemplateFilesAreReadOnce) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("worksite_tpl_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("worksite_tpl_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "prefabs");
   Template::SetContentRoot(dir.string());
   std::string file = (dir / "prefabs" / "Pallet.json").string();
-  std::ofstream(file) << R"({"name": "Pallet", "components": [{"type": "Probe", "fields": {"count": 4}}]})";
+  std::ofstream(file)
+      << R"({"name": "Pallet", "components": [{"type": "Probe", "fields": {"count": 4}}]})";
   SceneManager::CreateScene("Yard");
 
   GameObject* first = Instantiate("Pallet");
@@ -100,7 +107,7 @@ TEST_F(SceneTest, ClonesCopyFieldsAndRemapReferencesIntoThemselves) {
   ASSERT_TRUE(SceneManager::LoadScene(kSite)) << LoggedErrors();
   GameObject* original = At("/Site/Crane1");
   Probe* originalRoot = original->GetComponent<Probe>();
-  originalRoot->LevelTime = 77;  // the clone copies the current values
+  originalRoot->LevelTime = 77;            // the clone copies the current values
   originalRoot->peer = Get("/Site/Boss");  // a reference out of the hierarchy
   Get("/Site/Crane1/Boom/Hook")->SetEnabled(false);
 
@@ -150,7 +157,7 @@ TEST_F(SceneTest, FieldOverridesParseTheirValueAndRejectWhatDoesNotFit) {
   const Row rows[] = {
       {"Probe.LevelTime", "42", "42", nullptr},
       {"Probe.label", "hello world", R"("hello world")", nullptr},  // not JSON: a bare string
-      {"Probe.label", "10", R"("10")", nullptr},                    // JSON, but the field wants text
+      {"Probe.label", "10", R"("10")", nullptr},  // JSON, but the field wants text
       {"Probe.gear", "Drive", R"("Drive")", nullptr},
       {"Probe.gear", "5", R"("Reverse")", nullptr},
       {"Probe.objectives", R"([{"name":"x","count":2}])", R"([{"name":"x","count":2}])", nullptr},
@@ -176,7 +183,8 @@ TEST_F(SceneTest, FieldOverridesParseTheirValueAndRejectWhatDoesNotFit) {
     ASSERT_NE(crane, nullptr);
     std::string field = std::string(r.key).substr(6);
     EXPECT_EQ(FieldJson(crane, "Probe", field), r.json);
-    EXPECT_EQ(FieldJson(&crane->transform().Find("Boom/Hook")->gameObject(), "Probe", field), r.json);
+    EXPECT_EQ(FieldJson(&crane->transform().Find("Boom/Hook")->gameObject(), "Probe", field),
+              r.json);
   }
 }
 

@@ -73,7 +73,8 @@ TEST_F(SceneTest, TemplateInstancesTakeTheirOwnKeysAndOverrides) {
       {"/Site/Crane2", "Transform", "localPosition", R"({"x":-5,"y":0,"z":0})"},
       {"/Site/Crane2/Boom/Hook", "Probe", "LevelTime", "9"},
       {"/Site/Crane2/Boom/Hook", "Probe", "target", R"("/Site/Boss")"},
-      {"/Site/Crane2/Boom/Hook", "Probe", "peer", R"("/Site/Crane2")"},  // untouched by the override
+      {"/Site/Crane2/Boom/Hook", "Probe", "peer",
+       R"("/Site/Crane2")"},  // untouched by the override
       {"/Site/Crane2/Boom", "GameObject", "activeSelf", "false"},
       {"/Site/Crane2", "Probe", "enabled", "false"},
       {"/Site/Crane2", "Probe", "LevelTime", "3"},
@@ -116,8 +117,8 @@ TEST_F(SceneTest, ObjectsSleepUntilTheSceneIsActivatedWithTheirFieldsSet) {
 
 // ---------------------------------------------------------------- rejection
 struct TempDir {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("worksite_scene_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("worksite_scene_" + std::to_string(::getpid()));
   TempDir() { std::filesystem::create_directories(dir); }
   ~TempDir() { std::filesystem::remove_all(dir); }
   std::string Write(const std::string& name, const std::string& text) const {
@@ -148,20 +149,24 @@ TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileObjectAndField) {
        R"({file}: /Crane: unknown key "colour")"},
       {"unknown component", Level("", R"(, {"name": "Crane", "components": [{"type": "Rocket"}]})"),
        R"({file}: /Crane: unknown component type "Rocket")"},
-      {"unknown field", Level(R"("LevelTim": 3)"), "{file}: /Level1/MissionAI: Probe.LevelTim: unknown field"},
+      {"unknown field", Level(R"("LevelTim": 3)"),
+       "{file}: /Level1/MissionAI: Probe.LevelTim: unknown field"},
       {"wrong field type", Level(R"("LevelTime": "ten")"),
        "{file}: /Level1/MissionAI: Probe.LevelTime: expected number, got string"},
-      {"read-only field", Level(R"("hidden": 1)"), "{file}: /Level1/MissionAI: Probe.hidden: read-only field"},
+      {"read-only field", Level(R"("hidden": 1)"),
+       "{file}: /Level1/MissionAI: Probe.hidden: read-only field"},
       {"unknown enum name", Level(R"("gear": "Fly")"),
        R"({file}: /Level1/MissionAI: Probe.gear: unknown enum value "Fly")"},
-      {"bad record in a list", Level(R"("objectives": [{"name": "a", "count": 1}, {"count": "x"}])"),
+      {"bad record in a list",
+       Level(R"("objectives": [{"name": "a", "count": 1}, {"count": "x"}])"),
        "{file}: /Level1/MissionAI: Probe.objectives: [1]: count: expected integer, got string"},
       {"dangling reference", Level(R"("target": "/Level1/Nobody")"),
        R"({file}: /Level1/MissionAI: Probe.target: no object at "/Level1/Nobody")"},
       {"reference to a missing component", Level(R"("peer": "/Crane")", R"(, {"name": "Crane"})"),
        "{file}: /Level1/MissionAI: Probe.peer: object has no Probe"},
       {"relative path in a scene", Level(R"("target": "./Hook")"),
-       "{file}: /Level1/MissionAI: Probe.target: no object at \"./Hook\" (relative paths work inside templates only)"},
+       "{file}: /Level1/MissionAI: Probe.target: no object at \"./Hook\" (relative paths work "
+       "inside templates only)"},
       {"unknown event operation",
        Level(R"("onDone": [{"target": "/Level1", "component": "Probe", "op": "Explode"}])"),
        R"({file}: /Level1/MissionAI: Probe.onDone: call 0: Probe has no operation "Explode")"},
@@ -170,22 +175,28 @@ TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileObjectAndField) {
              R"(, {"name": "Crane"})"),
        "{file}: /Level1/MissionAI: Probe.onDone: call 0: /Crane has no Probe"},
       {"dangling event target",
-       Level(R"("onDone": [{"target": "/Level1/Gone", "component": "Probe", "op": "MissionDone"}])"),
+       Level(
+           R"("onDone": [{"target": "/Level1/Gone", "component": "Probe", "op": "MissionDone"}])"),
        R"({file}: /Level1/MissionAI: Probe.onDone: call 0: no object at "/Level1/Gone")"},
       {"bad template path", Level("", R"(, {"template": "prefabs/Missing.json", "name": "Crane"})"),
        R"({file}: /Crane: template "prefabs/Missing.json": cannot read tests/fixtures/scenes/prefabs/Missing.json)"},
       {"bad template field path", Level(R"("spawn": "Missing")"),
        R"({file}: /Level1/MissionAI: Probe.spawn: template "Missing": cannot read tests/fixtures/scenes/prefabs/Missing.json)"},
       {"bad field inside a template", Level("", R"(, {"template": "BadCrane"})"),
-       "tests/fixtures/scenes/prefabs/BadCrane.json: /Crane/Boom/Hook: Probe.LevelTime: expected number, got bool "
+       "tests/fixtures/scenes/prefabs/BadCrane.json: /Crane/Boom/Hook: Probe.LevelTime: expected "
+       "number, got bool "
        "(template instanced in {file})"},
       {"template instancing itself", Level("", R"(, {"template": "Loop"})"),
        R"(tests/fixtures/scenes/prefabs/Loop.json: /Loop/Loop: template "tests/fixtures/scenes/prefabs/Loop.json" instances itself (template instanced in {file}))"},
       {"override of a missing part",
-       Level("", R"(, {"template": "Crane", "overrides": [{"path": "Boom/Winch", "component": "Probe", "fields": {}}]})"),
+       Level(
+           "",
+           R"(, {"template": "Crane", "overrides": [{"path": "Boom/Winch", "component": "Probe", "fields": {}}]})"),
        R"({file}: /Crane: overrides[0]: no object "Boom/Winch" in tests/fixtures/scenes/prefabs/Crane.json)"},
       {"override field of the wrong type",
-       Level("", R"(, {"template": "Crane", "overrides": [{"path": "Boom/Hook", "component": "Probe", "fields": {"count": 1.5}}]})"),
+       Level(
+           "",
+           R"(, {"template": "Crane", "overrides": [{"path": "Boom/Hook", "component": "Probe", "fields": {"count": 1.5}}]})"),
        "{file}: /Crane/Boom/Hook: Probe.count: expected integer, got number"},
   };
   TempDir tmp;
