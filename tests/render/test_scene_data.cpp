@@ -1,0 +1,90 @@
+// Cameras, lights and mesh renderers built from scene files: built-in meshes by name,
+// colours, and renderers with equal settings sharing a material (one draw batch).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameInput.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneLoader.h"
+
+using namespace ws;
+
+namespace {
+const char* kScene = R"({
+  "name": "LitYard",
+  "objects": [
+    {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 3, -8], "eulerAngles": [15, 0, 0]},
+     "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "clearFlags": "SolidColor",
+                                                  "backgroundColor": "#203040"}}]},
+    {"name": "Sun", "transform": {"eulerAngles": [50, 30, 0]},
+     "components": [{"type": "Light", "fields": {"intensity": 1.2, "shadows": false}}]},
+    {"name": "CrateA", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#FF8000"}}]},
+    {"name": "CrateB", "transform": {"position": [2, 0, 0]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#FF8000"}}]},
+    {"name": "Barrel", "transform": {"position": [-2, 0, 0]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.2, 0.3, 0.9]}}]}
+  ]
+})";
+
+struct SceneData : ::testing::Test {
+  void SetUp() override {
+    Engine::Reset();
+    Log::ClearHistory();
+    SceneLoader::Install();
+  }
+  void TearDown() override { Engine::Reset(); }
+};
+}  // namespace
+
+TEST_F(SceneData, BuildsALitSceneWithSharedMaterials) {
+  std::string path = ::testing::TempDir() + "/LitYard.json";
+  std::ofstream(path) << kScene;
+  ASSERT_TRUE(SceneManager::LoadScene(path));
+  Engine::Get().RunFrame(1 / 60.0f);
+
+  Camera* cam = Camera::active();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->fieldOfView, 50);
+  EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+  EXPECT_NEAR(cam->backgroundColor.b, 0x40 / 255.0f, 1e-4f);
+  ASSERT_NE(Light::main(), nullptr);
+  EXPECT_FALSE(Light::main()->shadows);
+
+  auto* a = GameObject::Find("CrateA")->GetComponent<MeshRenderer>();
+  auto* b = GameObject::Find("CrateB")->GetComponent<MeshRenderer>();
+  auto* barrel = GameObject::Find("Barrel")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(a->mesh, Mesh::BuiltIn("Cube"));
+  EXPECT_EQ(barrel->mesh, Mesh::BuiltIn("Cylinder"));
+  EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial()) << "equal scene settings share a material";
+  EXPECT_NE(a->sharedMaterial(), barrel->sharedMaterial());
+  EXPECT_EQ(a->sharedMaterial()->color, (Color{1, 128 / 255.0f, 0, 1}));
+
+  FrameInput frame;
+  BuildFrame(frame, 640, 360, nullptr, nullptr, nullptr);
+  ASSERT_EQ(frame.opaque.size(), 2u);
+  uint32_t cubes = 0;
+  for (const DrawBatch& batch : frame.opaque)
+    if (batch.mesh == a->mesh.get()) cubes = batch.instanceCount;
+  EXPECT_EQ(cubes, 2u);
+}
+
+TEST_F(SceneData, UnknownMeshNameIsLoggedWithTheObjectPath) {
+  std::string path = ::testing::TempDir() + "/BadMesh.json";
+  std::ofstream(path) << R"({"name": "BadMesh", "objects": [
+    {"name": "Thing", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Teapot"}}]}]})";
+  ASSERT_TRUE(SceneManager::LoadScene(path));
+  bool logged = false;
+  for (const LogEntry& e : Log::History())
+    logged |= e.level == LogLevel::Error && e.text.find("/Thing") != std::string::npos &&
+              e.text.find("Teapot") != std::string::npos;
+  EXPECT_TRUE(logged);
+  auto* r = GameObject::Find("Thing")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(r->mesh, nullptr) << "drawn as nothing rather than a wrong shape";
+}
