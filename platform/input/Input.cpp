@@ -182,6 +182,13 @@ void Input::QueueKey(KeyCode key, bool down) {
   S().queue.emplace_back(key, down);
 }
 
+void Input::ApplyKey(KeyCode key, bool down) {
+  EnsureHooks();
+  if (key == KeyCode::None || key == KeyCode::Count) return;
+  S().keyboard[Index(key)] = down;
+  Refresh(key);
+}
+
 void Input::SetWidgetAxis(const Object* widget, std::string_view axis, float value) {
   if (axis.empty()) return;
   auto& axes = S().widgetAxes[widget];

@@ -55,6 +55,8 @@ class Input {
   static void SetAxis(std::string_view name, float value);
   // A keyboard or scripted key change, applied at the start of the next frame.
   static void QueueKey(KeyCode key, bool down);
+  // A key change from the device during the input phase: counts in this frame.
+  static void ApplyKey(KeyCode key, bool down);
   // A widget's contribution to an axis while it is held (0 removes it).
   static void SetWidgetAxis(const Object* widget, std::string_view axis, float value);
   // A widget holding a key (a hold button standing for Space); counts at once.
