@@ -8,9 +8,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderPrimitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
@@ -204,4 +206,46 @@ TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
   EXPECT_TRUE(Near(texel(painted, 0, 0), Color::White()));
   EXPECT_TRUE(Near(texel(painted, 2, 1), Color::White()));
   EXPECT_EQ(decal->GetPixel(0, 0).a, 1.0f);
+}
+
+TEST_F(Offscreen, LinesAndBillboardsFaceTheCamera) {
+  Camera* cam = MakeCamera();
+  // Submitted each frame before rendering, as ropes and particles do.
+  int hook = Engine::Get().AddHook(FramePhase::EndOfFrame, [] {
+    RenderPrimitives::Line({-2, 0.5f, 0}, {2, 0.5f, 0}, {1, 0, 0, 1}, 0.1f);
+    RenderPrimitives::Billboard({0, 2, 0}, 0.8f, {0, 1, 0, 1}, nullptr);
+  });
+  Engine::Get().RunFrame(1 / 60.0f);
+  TexturePtr shot = RenderApp::Capture();
+  ASSERT_NE(shot, nullptr);
+  for (float x : {-1.5f, 0.0f, 1.5f}) {
+    Color32 c = At(*shot, *cam, {x, 0.5f, 0});
+    EXPECT_TRUE(c.r > 200 && c.g < 60) << "line at x=" << x << ": " << int(c.r) << "," << int(c.g);
+  }
+  Color32 dot = At(*shot, *cam, {0, 2, 0});
+  EXPECT_TRUE(dot.g > 200 && dot.r < 60) << "billboard centre is opaque";
+  EXPECT_TRUE(Near(At(*shot, *cam, {0, 2.45f, 0}), kClear, 2)) << "round dot, clear beyond its edge";
+  Engine::Get().RemoveHook(hook);
+  Engine::Get().RunFrame(1 / 60.0f);
+  EXPECT_TRUE(Near(At(*RenderApp::Capture(), *cam, {1.5f, 0.5f, 0}), kClear)) << "primitives last one frame";
+}
+
+TEST_F(Offscreen, ScheduledScreenshotIsWrittenAtItsTimeThenQuits) {
+  MakeCamera();
+  MakeShape("Cube", {0.9f, 0.2f, 0.1f, 1}, {0, 0.5f, 0});
+  std::string path = ::testing::TempDir() + "/worksite_scheduled.png";
+  std::remove(path.c_str());
+  RenderApp::ScheduleScreenshot(path, 0.1f);
+  while (Time::unscaledTime() < 0.09f) {
+    Engine::Get().RunFrame(1 / 50.0f);
+    ASSERT_FALSE(RenderApp::scheduledScreenshotTaken()) << "taken early at " << Time::unscaledTime();
+  }
+  Engine::Get().RunFrame(1 / 50.0f);
+  Engine::Get().RunFrame(1 / 50.0f);
+  EXPECT_TRUE(RenderApp::scheduledScreenshotTaken());
+  EXPECT_TRUE(Engine::Get().quitRequested());
+  auto shot = Texture::LoadFile(path);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->width(), 320);
+  std::remove(path.c_str());
 }
