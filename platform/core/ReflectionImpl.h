@@ -104,6 +104,7 @@ template <int N, class V>
 struct FloatsCodec {
   static bool From(const Value& v, V& out, const char* const* names, std::string& err) {
     float f[4] = {};
+    for (int i = 0; i < N; ++i) f[i] = out[i];  // a missing part keeps its value
     if (!reflect::ReadFloats(v, f, N, names, err)) return false;
     for (int i = 0; i < N; ++i) out[i] = f[i];
     return true;
@@ -143,7 +144,7 @@ struct ValueCodec<Quaternion> {
     return Value(ValueObject{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}});
   }
   static bool From(const Value& v, Quaternion& out, ReadContext*, std::string& err) {
-    float f[4];
+    float f[4] = {out.x, out.y, out.z, out.w};
     if (!reflect::ReadFloats(v, f, 4, kXyzw, err)) return false;
     out = Quaternion(f[3], f[0], f[1], f[2]);
     return true;
