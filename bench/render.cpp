@@ -77,7 +77,6 @@ BusyLevel& Level() {
   cam->transform().LookAt({0, 0, 8});
   level.sun = GameObject::Create("Sun")->AddComponent<Light>();
   level.sun->transform().SetEulerAngles({45, 30, 0});
-  level.sun->shadowDistance = 80;
 
   auto ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
   ground->mesh = Mesh::BuiltIn("Plane");
@@ -126,9 +125,9 @@ void Frame(benchmark::State& state) {
 }
 BENCHMARK(Frame)
     ->ArgNames({"shadows", "map"})
-    ->Args({1, 2048})
     ->Args({1, 1024})
-    ->Args({0, 2048})
+    ->Args({1, 2048})
+    ->Args({0, 1024})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -90,7 +90,7 @@ GLuint Link(const char* vs, const char* fs, bool desktop, std::string* error) {
 
 struct LitProgram {
   GLuint id = 0;
-  GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, hasDecal, lit,
+  GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, hasMain, hasDecal, lit,
       receiveShadows, lightDirection, lightColor, ambient, shadowStrength, shadowTexel, shadowTaps;
 };
 
@@ -103,7 +103,7 @@ struct GlRenderer::Impl {
   GLuint shadowProgram = 0;
   GLint shadowViewProjection = -1;
   GLuint skyProgram = 0;
-  GLint skyInverse = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
+  GLint skyBasis = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
   GLuint flatProgram = 0;
   GLint flatViewProjection = -1, flatTexture = -1;
 
@@ -311,7 +311,10 @@ struct GlRenderer::Impl {
   void LitBatches(const FrameInput& f, const std::vector<ws::DrawBatch>& batches) {
     const ws::DrawBatch* previous = nullptr;
     for (const ws::DrawBatch& b : batches) {
-      if (!previous || previous->mainTexture != b.mainTexture) BindTexture(b.mainTexture, 0);
+      if (!previous || previous->mainTexture != b.mainTexture) {
+        glUniform1i(lit.hasMain, b.mainTexture != nullptr);
+        if (b.mainTexture) BindTexture(b.mainTexture, 0);
+      }
       if (!previous || previous->decalTexture != b.decalTexture) {
         glUniform1i(lit.hasDecal, b.decalTexture != nullptr);
         if (b.decalTexture) BindTexture(b.decalTexture, 1);
@@ -347,8 +350,10 @@ struct GlRenderer::Impl {
 
   void Sky(const FrameInput& f) {
     glUseProgram(skyProgram);
-    Matrix4 inv = glm::inverse(f.viewProjection);
-    glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(inv));
+    // Half-extents of the view at unit distance, from the projection's scale terms.
+    float halfX = 1.0f / f.projection[0][0], halfY = 1.0f / f.projection[1][1];
+    glm::mat3 basis(f.cameraRight * halfX, f.cameraUp * halfY, f.cameraForward);
+    glUniformMatrix3fv(skyBasis, 1, GL_FALSE, glm::value_ptr(basis));
     glUniform3f(skyZenith, f.skyZenith.r, f.skyZenith.g, f.skyZenith.b);
     glUniform3f(skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
     glUniform3f(skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
@@ -536,6 +541,7 @@ bool GlRenderer::Initialize(std::string* error) {
   l.mainTexture = loc("uMainTexture");
   l.decalTexture = loc("uDecalTexture");
   l.shadowMap = loc("uShadowMap");
+  l.hasMain = loc("uHasMain");
   l.hasDecal = loc("uHasDecal");
   l.lit = loc("uLit");
   l.receiveShadows = loc("uReceiveShadows");
@@ -546,7 +552,7 @@ bool GlRenderer::Initialize(std::string* error) {
   l.shadowTexel = loc("uShadowTexel");
   l.shadowTaps = loc("uShadowTaps");
   im.shadowViewProjection = glGetUniformLocation(im.shadowProgram, "uLightViewProjection");
-  im.skyInverse = glGetUniformLocation(im.skyProgram, "uInverseViewProjection");
+  im.skyBasis = glGetUniformLocation(im.skyProgram, "uViewBasis");
   im.skyZenith = glGetUniformLocation(im.skyProgram, "uZenith");
   im.skyHorizon = glGetUniformLocation(im.skyProgram, "uHorizon");
   im.skyGround = glGetUniformLocation(im.skyProgram, "uGround");

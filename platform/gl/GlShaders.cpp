@@ -44,6 +44,7 @@ in vec4 vShadowPosition;
 uniform sampler2D uMainTexture;
 uniform sampler2D uDecalTexture;
 uniform sampler2DShadow uShadowMap;
+uniform int uHasMain;
 uniform int uHasDecal;
 uniform int uLit;
 uniform int uReceiveShadows;
@@ -73,7 +74,8 @@ float Visibility(vec3 normal) {
 }
 
 void main() {
-  vec4 base = texture(uMainTexture, vUv) * vColor;
+  // Untextured materials skip the fetch: sampling is costly on software rasterisers.
+  vec4 base = uHasMain != 0 ? texture(uMainTexture, vUv) * vColor : vColor;
   if (uHasDecal != 0) {
     vec4 decal = texture(uDecalTexture, vUv);
     base.rgb = mix(base.rgb, decal.rgb, decal.a);
@@ -110,28 +112,29 @@ void main() {}
 )";
 
 // A full-screen triangle at the far plane; the sky colour follows the view direction.
+// uViewBasis holds the camera's right and up scaled by the half-extents of the view at
+// unit distance, and its forward: the unnormalised ray is linear across the screen,
+// so it interpolates exactly.
 const char* const kSkyVertex = R"(#version 300 es
 precision highp float;
-out vec2 vNdc;
+uniform mat3 uViewBasis;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vRay = uViewBasis * vec3(p, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-  vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  vec3 dir = normalize(vRay);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y))
                         : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
   fragColor = vec4(c, 1.0);

@@ -50,7 +50,7 @@ struct FrameInput {
   Color ambient;
   bool shadows = false;
   float shadowStrength = 0;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   int shadowTaps = 1;  // 1 or 4 filtered comparisons per pixel
   Matrix4 lightViewProjection{1};
 

@@ -15,7 +15,7 @@ class Light : public Component {
   Color ambient{0.38f, 0.40f, 0.46f, 1};  // added to every lit surface
   bool shadows = true;                  // casts a shadow map
   float shadowStrength = 0.8f;          // 0: no darkening, 1: shadowed parts get ambient only
-  float shadowDistance = 60;            // metres from the camera that shadows reach
+  float shadowDistance = 50;            // metres from the camera that shadows reach
 
   // The light the scene is lit by now, or nullptr.
   static Light* main();

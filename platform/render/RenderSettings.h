@@ -11,7 +11,7 @@ struct RenderSettings {
   Color skyHorizon{0.78f, 0.86f, 0.93f, 1};  // at the horizon
   Color skyGround{0.42f, 0.40f, 0.37f, 1};   // below the horizon
   Color ambientWithoutLight{0.7f, 0.7f, 0.7f, 1};
-  int shadowMapSize = 2048;  // texels per side of the shadow map
+  int shadowMapSize = 1024;  // texels per side of the shadow map
   bool softShadows = false;  // four filtered shadow taps instead of one (costly without a GPU)
 
   static RenderSettings& Get();
