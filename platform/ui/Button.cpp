@@ -25,8 +25,10 @@ Graphic* Button::graphic() const {
   return GetComponent<Graphic>();
 }
 
-Color Button::stateColor() const {
-  if (!IsInteractable()) return disabledColor;
+Color Button::stateColor() const { return stateColor(GroupStateOf(gameObject()).interactable); }
+
+Color Button::stateColor(bool groupsAllow) const {
+  if (!interactable_ || !groupsAllow || !isActiveAndEnabled()) return disabledColor;
   if (isPressed()) return pressedColor;
   return normalColor;
 }

@@ -39,8 +39,10 @@ class Button : public Component, public PointerHandler {
 
   // The graphic tinted by the state (target graphic or the one on this object).
   Graphic* graphic() const;
-  // The current state colour.
+  // The current state colour; `groupsAllow` is whether the canvas groups above allow
+  // interaction (the UI walk knows it already).
   Color stateColor() const;
+  Color stateColor(bool groupsAllow) const;
 
   static void Reflect(TypeBuilder<Button>& t);
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Button.h"
@@ -46,6 +48,26 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+enum KindBits : uint8_t { kRect = 1, kCanvas = 2, kGroup = 4, kGraphic = 8, kButton = 16, kMask = 32 };
+
+// What a component is to the UI walk, found once per reflected type (dynamic casts
+// per component and frame would dominate the walk).
+uint8_t KindOf(Component& c) {
+  static std::unordered_map<const TypeInfo*, uint8_t> kinds;
+  const TypeInfo* type = &c.type();
+  auto it = kinds.find(type);
+  if (it != kinds.end()) return it->second;
+  uint8_t k = 0;
+  if (dynamic_cast<RectTransform*>(&c)) k |= kRect;
+  if (dynamic_cast<Canvas*>(&c)) k |= kCanvas;
+  if (dynamic_cast<CanvasGroup*>(&c)) k |= kGroup;
+  if (dynamic_cast<Graphic*>(&c)) k |= kGraphic;
+  if (dynamic_cast<Button*>(&c)) k |= kButton;
+  if (dynamic_cast<RectMask*>(&c)) k |= kMask;
+  kinds.emplace(type, k);
+  return k;
+}
+
 struct WalkState {
   Rect rect;       // element space of the current parent
   UiSpace space;   // its mapping into root canvas units
@@ -70,32 +92,47 @@ struct Walker {
 
   void Visit(GameObject& go, WalkState s, bool isLayerRoot) {
     if (!go.activeInHierarchy()) return;
-    if (!isLayerRoot) {
-      if (Canvas* c = go.GetComponent<Canvas>()) {
-        if (!c->enabled()) return;         // a disabled nested canvas hides its subtree
-        if (c->overrideSorting) return;    // drawn as a layer of its own
+    // One pass over the components sorts out the UI parts of this object.
+    const RectTransform* rt = nullptr;
+    const CanvasGroup* group = nullptr;
+    const RectMask* mask = nullptr;
+    Component* graphics[8];
+    int graphicCount = 0;
+    Button* buttons[4];
+    int buttonCount = 0;
+    for (const auto& owned : go.components()) {
+      Component* c = owned.get();
+      const uint8_t kind = KindOf(*c);
+      if (!kind || c->IsDestroying()) continue;
+      if ((kind & kCanvas) && !isLayerRoot) {
+        const Canvas* canvas = static_cast<const Canvas*>(c);
+        if (!canvas->enabled() || canvas->overrideSorting) return;  // hidden, or a layer of its own
       }
-      if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
-        RectLayoutInput in{rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
-                           Vector2(go.transform().localScale())};
-        RectLayoutResult r = LayoutRect(in, s.rect, s.space);
-        s.rect = r.localRect;
-        s.space = r.space;
-      }
+      if (kind & kRect) rt = static_cast<const RectTransform*>(c);
+      if ((kind & kGroup) && c->enabled()) group = static_cast<const CanvasGroup*>(c);
+      if ((kind & kMask) && c->enabled()) mask = static_cast<const RectMask*>(c);
+      if ((kind & kGraphic) && c->enabled() && graphicCount < 8) graphics[graphicCount++] = c;
+      if ((kind & kButton) && buttonCount < 4) buttons[buttonCount++] = static_cast<Button*>(c);
     }
-    if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
-      if (g->ignoreParentGroups) s.alpha = 1, s.interactable = true, s.blocks = true;
-      s.alpha *= g->alpha;
-      s.interactable = s.interactable && g->interactable;
-      s.blocks = s.blocks && g->blocksRaycasts;
+    if (rt && !isLayerRoot) {
+      RectLayoutInput in{rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
+                         Vector2(go.transform().localScale())};
+      RectLayoutResult r = LayoutRect(in, s.rect, s.space);
+      s.rect = r.localRect;
+      s.space = r.space;
+    }
+    if (group) {
+      if (group->ignoreParentGroups) s.alpha = 1, s.interactable = true, s.blocks = true;
+      s.alpha *= group->alpha;
+      s.interactable = s.interactable && group->interactable;
+      s.blocks = s.blocks && group->blocksRaycasts;
     }
     const Rect screen = ToScreen(s.space.Apply(s.rect));
     // Selectables tint their graphic before it draws.
-    for (Button* b : go.GetComponents<Button>())
-      if (Graphic* g = b->graphic()) g->stateTint = b->stateColor();
-    for (const auto& c : go.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->enabled() || g->IsDestroying()) continue;
+    for (int i = 0; i < buttonCount; ++i)
+      if (Graphic* g = buttons[i]->graphic()) g->stateTint = buttons[i]->stateColor(s.interactable);
+    for (int i = 0; i < graphicCount; ++i) {
+      Graphic* g = static_cast<Graphic*>(graphics[i]);
       UiSystem::Drawn d;
       d.graphic = g;
       d.screenRect = screen;
@@ -108,7 +145,7 @@ struct Walker {
       d.scaleFactor = scale;
       (*fn)(d);
     }
-    if (const RectMask* m = go.GetComponent<RectMask>(); m && m->enabled()) {
+    if (mask) {
       s.clip = s.clipped ? Intersect(s.clip, screen) : screen;
       s.clipped = true;
     }
