@@ -25,6 +25,7 @@ struct WindowOptions {
   std::string title = "Worksite";
   bool fullscreen = false;  // desktop-sized fullscreen
   bool vsync = true;        // ignored offscreen
+  bool preferGles = true;   // try OpenGL ES 3.0 before desktop GL 3.3 core
 };
 
 namespace RenderApp {
