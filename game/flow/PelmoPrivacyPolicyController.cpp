@@ -15,8 +15,8 @@ std::string PelmoPrivacyPolicyController::PrivacyPolicyLink() {
 
 void PelmoPrivacyPolicyController::LoadNextScene() {
   Scene* own = gameObject().scene();
-  const int next = (own ? own->buildIndex : SceneManager::GetActiveScene()->buildIndex) + 1;
-  SceneManager::LoadScene(next, LoadSceneMode::Single);
+  if (!own) own = SceneManager::GetActiveScene();
+  SceneManager::LoadScene((own ? own->buildIndex : -1) + 1, LoadSceneMode::Single);
 }
 
 void PelmoPrivacyPolicyController::Start() {
@@ -26,9 +26,10 @@ void PelmoPrivacyPolicyController::Start() {
 }
 
 void PelmoPrivacyPolicyController::OnClickContinueButton() {
-  LoadNextScene();
   Preferences::SetInt(kAgreedKey, 1);
   gameObject().SetActive(false);
+  // Last: outside a frame the load replaces this scene (and this component) at once.
+  LoadNextScene();
 }
 
 void PelmoPrivacyPolicyController::OnClickQuitButton() { Application::Quit(); }
