@@ -56,10 +56,23 @@ std::string StoreLink(std::string_view game) {
 
 std::string PicturePath(std::string_view game) { return "/pics/" + std::string(game) + ".png"; }
 
+std::string XmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string PromoGameWithLink(int id, std::string_view game, std::string_view link) {
   return "<game id=\"" + std::to_string(id) + "\"><promoText>" + std::string(game) +
          "</promoText><thumbURL>" + FeedServer::kSampleHost + PicturePath(game) +
-         "</thumbURL><Link>" + std::string(link) + "</Link></game>";
+         "</thumbURL><Link>" + XmlText(link) + "</Link></game>";
 }
 
 std::string PromoGame(int id, std::string_view game) {

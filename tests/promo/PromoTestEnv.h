@@ -25,6 +25,8 @@ namespace ws::test {
 // them has the game's name as headline, its picture, and a store link naming it.
 std::string StoreLink(std::string_view game);
 std::string PromoGame(int id, std::string_view game);
+// `text` with the characters XML reserves written as entities.
+std::string XmlText(std::string_view text);
 // The same with another store link (the running game's, a hostile one ...).
 std::string PromoGameWithLink(int id, std::string_view game, std::string_view link);
 // <games> + `head` (count elements) + the game elements + </games>.
