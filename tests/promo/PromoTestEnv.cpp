@@ -141,7 +141,7 @@ CrossPromo* PromoTest::MakePanel(const std::string& path) {
   GameObject* root = Instantiate("PelmoCrossPromo");
   if (!root) return nullptr;
   CrossPromo* panel = root->GetComponentInChildren<CrossPromo>();
-  if (panel) panel->crossPromoXMLUrlWeb = server_->Url(path);
+  if (panel && !path.empty()) panel->crossPromoXMLUrlWeb = server_->Url(path);
   return panel;
 }
 
@@ -152,7 +152,7 @@ PromoIcon2* PromoTest::MakeIcon(const std::string& path) {
   GameObject* go = Instantiate("PromoIcon2", &menu->transform());
   if (!go) return nullptr;
   PromoIcon2* icon = go->GetComponent<PromoIcon2>();
-  if (icon) icon->crossPromoXMLUrlWeb = server_->Url(path);
+  if (icon && !path.empty()) icon->crossPromoXMLUrlWeb = server_->Url(path);
   return icon;
 }
 

@@ -50,9 +50,9 @@ class PromoTest : public ::testing::Test {
   static bool Settle(double seconds = 5);
 
   // The panel template, instanced as the ad facade does, reading the feed at `path`
-  // of the server on every platform.
+  // of the server on desktop ("" keeps the preset addresses).
   static CrossPromo* MakePanel(const std::string& path);
-  // The icon template on a canvas of its own.
+  // The icon template on a canvas of its own (the same for `path`).
   static PromoIcon2* MakeIcon(const std::string& path);
   static PelmoServerAds* MakeServerAds(const std::string& path, bool sceneValue);
 
