@@ -93,7 +93,7 @@ bool ValueCodec<SpritePtr>::From(const Value& v, SpritePtr& out, ReadContext* ct
   Rect rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
   Vector2 pivot{0.5f, 0.5f};
   if (const Value* r = v.find("rect")) {
-    Vector4 f;
+    Vector4 f{0, 0, 0, 0};
     if (!ValueCodec<Vector4>::From(*r, f, ctx, err)) return err = "rect: " + err, false;
     rect = {f.x, f.y, f.z, f.w};
   }
