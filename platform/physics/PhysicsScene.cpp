@@ -25,17 +25,28 @@ using bullet::ObjectId;
 
 struct PhysicsScene::BodyRec {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // rb's, cached: read every step
   uint32_t serial = 0;
   ObjectId obj = kNone;
   uint64_t stamp = 0;  // transform stamp after our last read or write
   bullet::ObjectDesc desc;
   bool dirty = true;            // shapes or motion changed: rebuild
   std::vector<int> colliders;   // slots of colliders it owns (members and followers)
+  std::vector<int> members;     // collider slot per compound child index
   bool moved = false;           // moved in the last step or by code: followers follow
+  bool live = false;            // awake or kinematic after the last step
+  // The Rigidbody's settings as last applied; BodyDesc is rebuilt when they differ.
+  struct Settings {
+    float mass, drag, angularDrag, sleepThreshold;
+    bool useGravity, isKinematic;
+    int constraints, layer;
+    bool operator==(const Settings&) const = default;
+  } settings{};
 };
 
 struct PhysicsScene::ColliderRec {
   Collider* c = nullptr;
+  Transform* transform = nullptr;  // c's, cached: read every step
   uint32_t serial = 0;
   int owner = -1;        // body slot, -1 static
   ObjectId obj = kNone;  // own world object: static colliders and followers of a body
@@ -48,6 +59,7 @@ struct PhysicsScene::ColliderRec {
   bullet::Pose rel;  // pose in the owner's frame (members, followers); world when static
   std::shared_ptr<bullet::MeshData> mesh;
   bool dirty = true;
+  std::vector<Pair> touching;  // contacts with colliders of higher serial
 };
 
 struct PhysicsScene::RopeRec {
@@ -74,13 +86,21 @@ bool Near(const bullet::Pose& a, const bullet::Pose& b) {
          std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
 }
 
+// Calls `f` on each started, enabled component of `target` (its Transform has no
+// contact callbacks). `removals` counts colliders and bodies leaving the world: when a
+// callback changes it, the object may be gone, so it is looked up again.
 template <class F>
-void SendTo(GameObject& target, std::vector<Ref<Component>>& scratch, F&& f) {
-  scratch.clear();
-  for (const auto& c : target.components()) scratch.emplace_back(c.get());
-  for (const Ref<Component>& ref : scratch) {
-    Component* c = ref.get();
-    if (c && c->started() && !c->IsDestroying() && c->isActiveAndEnabled()) f(*c);
+void SendTo(GameObject& target, const uint64_t& removals, F&& f) {
+  if (!target.activeInHierarchy()) return;
+  Ref<GameObject> alive = &target;
+  const Transform* t = &target.transform();
+  const auto& comps = target.components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (!c || c == t || !c->started() || !c->enabled() || c->IsDestroying()) continue;
+    const uint64_t before = removals;
+    f(*c);
+    if (removals != before && (!alive || !alive->activeInHierarchy())) return;
   }
 }
 
@@ -136,7 +156,6 @@ void PhysicsScene::Clear() {
   colliders_.clear();
   bodies_.clear();
   objUsers_.clear();
-  pairs_.clear();
   events_.clear();
   world_ = std::make_unique<bullet::World>();
   world_->SetGravity(GetPhysicsSettings().gravity);
@@ -164,6 +183,7 @@ void PhysicsScene::Add(Collider& c) {
   int slot = TakeSlot(colliders_);
   ColliderRec& r = *colliders_[slot];
   r.c = &c;
+  r.transform = &c.transform();
   r.serial = nextSerial_++;
   c.slot_ = slot;
   ownersDirty_ = true;
@@ -172,7 +192,7 @@ void PhysicsScene::Add(Collider& c) {
 void PhysicsScene::Remove(Collider& c) {
   if (c.slot_ < 0) return;
   ColliderRec& r = *colliders_[c.slot_];
-  DropContacts(r.serial);
+  DropContacts(r);
   if (r.owner >= 0 && bodies_[r.owner]) {
     BodyRec& b = *bodies_[r.owner];
     b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), c.slot_),
@@ -183,6 +203,7 @@ void PhysicsScene::Remove(Collider& c) {
   colliders_[c.slot_].reset();
   c.slot_ = -1;
   ++c.epoch_;
+  ++removals_;
 }
 
 void PhysicsScene::Add(Rigidbody& rb) {
@@ -190,6 +211,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
   int slot = TakeSlot(bodies_);
   BodyRec& b = *bodies_[slot];
   b.rb = &rb;
+  b.transform = &rb.transform();
   b.serial = nextSerial_++;
   rb.slot_ = slot;
   ownersDirty_ = true;
@@ -202,7 +224,7 @@ void PhysicsScene::Remove(Rigidbody& rb) {
     if (colliders_[cs]) {
       ColliderRec& r = *colliders_[cs];
       // Its colliders join another body or become static: a new stint, no exits.
-      DropContacts(r.serial);
+      DropContacts(r);
       DestroyOwn(r);
       r.owner = -1;
       r.child = -1;
@@ -215,6 +237,7 @@ void PhysicsScene::Remove(Rigidbody& rb) {
   bodies_[rb.slot_].reset();
   rb.slot_ = -1;
   ownersDirty_ = true;
+  ++removals_;
 }
 
 void PhysicsScene::Add(PhysicsRope& rope) {
@@ -274,6 +297,7 @@ bullet::ObjectDesc PhysicsScene::BodyDesc(const BodyRec& b) const {
   d.linearDamping = rb.drag;
   d.angularDamping = rb.angularDrag;
   d.useGravity = rb.useGravity;
+  d.canSleep = rb.sleepThreshold > 0;
   const int k = rb.constraints;
   d.linearFactor = {k & FreezePositionX ? 0.f : 1.f, k & FreezePositionY ? 0.f : 1.f,
                     k & FreezePositionZ ? 0.f : 1.f};
@@ -310,7 +334,7 @@ void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
     bodies_[r.owner]->dirty = true;
   }
   // Joining or leaving a body makes a new stint in the world: no exits for the old one.
-  DropContacts(r.serial);
+  DropContacts(r);
   DestroyOwn(r);
   r.owner = owner;
   r.child = -1;
@@ -324,7 +348,7 @@ void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
 // Reads the collider's flags, layer, shape and pose; marks what must be rebuilt.
 void PhysicsScene::RefreshCollider(ColliderRec& r) {
   Collider& c = *r.c;
-  Transform& t = c.transform();
+  Transform& t = *r.transform;
   const uint64_t stamp = t.worldStamp();
   const bool moved = stamp != r.stamp;
   const bool trigger = c.isTrigger;
@@ -342,7 +366,7 @@ void PhysicsScene::RefreshCollider(ColliderRec& r) {
   ColliderShape shape;
   c.Describe(scale, shape);
   const bool structural = r.dirty || trigger != r.trigger || layer != r.layer || !(shape == r.shape);
-  if (trigger != r.trigger && !r.dirty) DropContacts(r.serial);  // a new stint
+  if (trigger != r.trigger && !r.dirty) DropContacts(r);  // a new stint
   if (shape.kind == bullet::ShapeKind::Mesh && (r.dirty || !(shape == r.shape))) {
     if (shape.mesh) {
       std::vector<Vector3> v = shape.mesh->vertices;
@@ -360,7 +384,7 @@ void PhysicsScene::RefreshCollider(ColliderRec& r) {
   r.stamp = stamp;
   const bullet::Pose world = PoseOf(t);
   const bullet::Pose rel =
-      r.owner >= 0 ? Relative(PoseOf(bodies_[r.owner]->rb->transform()), world) : world;
+      r.owner >= 0 ? Relative(PoseOf(*bodies_[r.owner]->transform), world) : world;
   const bool relChanged = !Near(rel, r.rel);
   r.rel = rel;
   r.dirty = false;
@@ -409,11 +433,13 @@ void PhysicsScene::PlaceOwn(ColliderRec& r) {
 void PhysicsScene::RebuildBody(int slot) {
   BodyRec& b = *bodies_[slot];
   std::vector<bullet::ShapeDesc> shapes;
+  b.members.clear();
   for (int cs : b.colliders) {
     ColliderRec& r = *colliders_[cs];
     if (IsMember(r)) {
       DestroyOwn(r);
       r.child = static_cast<int>(shapes.size());
+      b.members.push_back(cs);
       shapes.push_back(ShapeFor(r, true));
     } else {
       r.child = -1;
@@ -428,7 +454,11 @@ void PhysicsScene::RebuildBody(int slot) {
     world_->Rebuild(b.obj, d, std::move(shapes));
   }
   b.desc = d;
-  b.stamp = b.rb->transform().worldStamp();
+  const Rigidbody& rb = *b.rb;
+  b.settings = {rb.mass,       rb.drag,          rb.angularDrag,   rb.sleepThreshold,
+                rb.useGravity, rb.isKinematic, rb.constraints, rb.gameObject().layer};
+  b.stamp = rb.transform().worldStamp();
+  b.live = true;
   b.dirty = false;
   for (int cs : b.colliders) {
     ColliderRec& r = *colliders_[cs];
@@ -458,19 +488,24 @@ void PhysicsScene::Sync() {
     BodyRec& b = *bodies_[i];
     b.moved = false;
     if (b.obj == kNone || b.dirty) continue;
-    bullet::ObjectDesc d = BodyDesc(b);
-    if (!(d == b.desc)) {
+    const Rigidbody& rb = *b.rb;
+    const BodyRec::Settings settings{rb.mass,       rb.drag,          rb.angularDrag,
+                                     rb.sleepThreshold, rb.useGravity, rb.isKinematic,
+                                     rb.constraints, rb.gameObject().layer};
+    if (!(settings == b.settings)) {
+      b.settings = settings;
+      bullet::ObjectDesc d = BodyDesc(b);
       if (d.motion != b.desc.motion) b.dirty = true;  // followers change with it
       world_->SetDesc(b.obj, d);
       b.desc = d;
     }
-    const uint64_t stamp = b.rb->transform().worldStamp();
+    const uint64_t stamp = b.transform->worldStamp();
     if (stamp != b.stamp) {
-      world_->SetPose(b.obj, PoseOf(b.rb->transform()));
+      world_->SetPose(b.obj, PoseOf(*b.transform));
       b.stamp = stamp;
       b.moved = true;
-    } else if (b.desc.motion == bullet::Motion::Dynamic && world_->IsAwake(b.obj)) {
-      b.moved = true;
+    } else {
+      b.moved = b.live;
     }
   }
 
@@ -543,41 +578,48 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::WriteBack() {
-  world_->ForEachMovedObject([this](ObjectId id) {
-    int slot = objUsers_[id].body;
-    if (slot < 0) return;
-    BodyRec& b = *bodies_[slot];
-    bullet::Pose p = world_->GetPose(id);
-    Transform& t = b.rb->transform();
+  for (auto& bp : bodies_) {
+    if (!bp || bp->obj == kNone) continue;
+    BodyRec& b = *bp;
+    const bool dynamic = b.desc.motion == bullet::Motion::Dynamic;
+    const bool awake = world_->IsAwake(b.obj);
+    b.live = !dynamic || awake;
+    if (!dynamic || !awake) continue;
+    bullet::Pose p = world_->GetPose(b.obj);
+    Transform& t = *b.transform;
     t.SetPositionAndRotation(p.position, p.rotation);
     b.stamp = t.worldStamp();
     for (int cs : b.colliders) {
       ColliderRec& r = *colliders_[cs];
-      r.stamp = r.c->transform().worldStamp();
+      r.stamp = r.transform->worldStamp();
     }
-  });
+  }
 }
 
-const PhysicsScene::ColliderRec* PhysicsScene::RecFor(ObjectId obj, int child) const {
+PhysicsScene::ColliderRec* PhysicsScene::RecFor(ObjectId obj, int child) const {
   if (obj < 0 || static_cast<size_t>(obj) >= objUsers_.size()) return nullptr;
   const ObjUser& u = objUsers_[obj];
   if (u.collider >= 0) return colliders_[u.collider].get();
   if (u.body < 0 || !bodies_[u.body]) return nullptr;
-  for (int cs : bodies_[u.body]->colliders) {
-    const ColliderRec* r = colliders_[cs].get();
-    if (r && r->child == child) return r;
-  }
-  return nullptr;
+  const auto& members = bodies_[u.body]->members;
+  if (child < 0 || child >= static_cast<int>(members.size())) return nullptr;
+  return colliders_[members[child]].get();
+}
+
+// A static collider, or one on a sleeping body: its contacts cannot change.
+bool PhysicsScene::Frozen(const ColliderRec& r) const {
+  return r.owner < 0 || !bodies_[r.owner] || !bodies_[r.owner]->live;
 }
 
 void PhysicsScene::ComputeEvents() {
   ++stepCount_;
   contacts_.clear();
+  // Pairs of sleeping or static colliders are not reported: they carry on unchanged.
   world_->CollectContacts(contacts_);
   const PhysicsSettings& s = GetPhysicsSettings();
   for (const bullet::Contact& ct : contacts_) {
-    const ColliderRec* ra = RecFor(ct.a, ct.childA);
-    const ColliderRec* rb = RecFor(ct.b, ct.childB);
+    ColliderRec* ra = RecFor(ct.a, ct.childA);
+    ColliderRec* rb = RecFor(ct.b, ct.childB);
     if (!ra || !rb || ra == rb) continue;
     if (!s.Collide(ra->layer, rb->layer)) continue;
     const bool trigger = ra->trigger || rb->trigger;
@@ -588,59 +630,83 @@ void PhysicsScene::ComputeEvents() {
       std::swap(ra, rb);
       normal = -normal;
     }
-    const uint64_t key = (uint64_t(ra->serial) << 32) | rb->serial;
-    auto [it, inserted] = pairs_.try_emplace(key);
-    Pair& p = it->second;
-    if (!inserted && p.lastStep == stepCount_) continue;  // another point of the same pair
-    if (inserted) {
-      p.serialA = ra->serial;
-      p.serialB = rb->serial;
-      p.a = ra->c;
-      p.b = rb->c;
-      p.trigger = trigger;
+    Pair* p = nullptr;
+    for (Pair& q : ra->touching)
+      if (q.serialB == rb->serial) {
+        p = &q;
+        break;
+      }
+    if (p && p->lastStep == stepCount_) continue;  // another point of the same pair
+    const bool entered = !p;
+    if (entered) {
+      p = &ra->touching.emplace_back();
+      p->serialB = rb->serial;
+      p->slotB = rb->c->slot_;
+      p->trigger = trigger;
+      Vector3 va(0), vb(0);
+      if (ra->owner >= 0 && bodies_[ra->owner]->obj != kNone)
+        va = world_->linearVelocity(bodies_[ra->owner]->obj);
+      if (rb->owner >= 0 && bodies_[rb->owner]->obj != kNone)
+        vb = world_->linearVelocity(bodies_[rb->owner]->obj);
+      p->contact.relativeVelocity = vb - va;
     }
-    p.lastStep = stepCount_;
-    p.point = ct.point;
-    p.normal = normal;
-    p.impulse = ct.impulse;
-    Vector3 va(0), vb(0);
-    if (ra->owner >= 0 && bodies_[ra->owner]->obj != kNone)
-      va = world_->linearVelocity(bodies_[ra->owner]->obj);
-    if (rb->owner >= 0 && bodies_[rb->owner]->obj != kNone)
-      vb = world_->linearVelocity(bodies_[rb->owner]->obj);
-    p.relativeVelocity = vb - va;
-    if (inserted)
-      events_.push_back({trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p,
-                         ra->c->epoch_, rb->c->epoch_});
-    else if (trigger)
-      events_.push_back({EventKind::TriggerStay, p, ra->c->epoch_, rb->c->epoch_});
+    p->lastStep = stepCount_;
+    if (!trigger) p->contact = {ct.point, normal, p->contact.relativeVelocity, ct.impulse};
+    if (entered || trigger)
+      PushEvent(entered ? (trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter)
+                        : EventKind::TriggerStay,
+                *ra, *p);
   }
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.lastStep == stepCount_) {
-      ++it;
-      continue;
+  // Pairs not seen: carried on when both sides are frozen, else ended.
+  for (auto& rp : colliders_) {
+    if (!rp) continue;
+    auto& list = rp->touching;
+    for (size_t i = 0; i < list.size();) {
+      Pair& p = list[i];
+      if (p.lastStep == stepCount_) {
+        ++i;
+        continue;
+      }
+      const ColliderRec& other = *colliders_[p.slotB];
+      if (Frozen(*rp) && Frozen(other)) {
+        p.lastStep = stepCount_;
+        if (p.trigger) PushEvent(EventKind::TriggerStay, *rp, p);
+        ++i;
+        continue;
+      }
+      PushEvent(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *rp, p);
+      list[i] = list.back();
+      list.pop_back();
     }
-    Pair& p = it->second;
-    Collider* a = p.a.get();
-    Collider* b = p.b.get();
-    if (a && b)
-      events_.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p,
-                         a->epoch_, b->epoch_});
-    it = pairs_.erase(it);
   }
   std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
     if (x.kind != y.kind) return x.kind < y.kind;
-    if (x.pair.serialA != y.pair.serialA) return x.pair.serialA < y.pair.serialA;
-    return x.pair.serialB < y.pair.serialB;
+    if (x.serialA != y.serialA) return x.serialA < y.serialA;
+    return x.serialB < y.serialB;
   });
 }
 
-void PhysicsScene::DropContacts(uint32_t serial) {
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.serialA == serial || it->second.serialB == serial)
-      it = pairs_.erase(it);
-    else
-      ++it;
+void PhysicsScene::PushEvent(EventKind kind, const ColliderRec& a, const Pair& p) {
+  const ColliderRec& b = *colliders_[p.slotB];
+  Event& e = events_.emplace_back();
+  e.kind = kind;
+  e.serialA = a.serial;
+  e.serialB = p.serialB;
+  e.a = a.c;
+  e.b = b.c;
+  e.epochA = a.c->epoch_;
+  e.epochB = b.c->epoch_;
+  if (!p.trigger) e.contact = p.contact;
+}
+
+void PhysicsScene::DropContacts(ColliderRec& r) {
+  r.touching.clear();
+  for (auto& other : colliders_) {
+    if (!other || other.get() == &r) continue;
+    auto& list = other->touching;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Pair& p) { return p.serialB == r.serial; }),
+               list.end());
   }
 }
 
@@ -650,26 +716,27 @@ void PhysicsScene::DeliverContacts() {
   if (events_.empty()) return;
   std::vector<Event> events;
   events.swap(events_);
-  std::vector<Ref<Component>> scratch;
   auto valid = [](const Event& e) {
-    Collider* a = e.pair.a.get();
-    Collider* b = e.pair.b.get();
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
     return a && b && a->slot_ >= 0 && b->slot_ >= 0 && a->epoch_ == e.epochA &&
            b->epoch_ == e.epochB;
   };
-  // The collider's object, then its body's object when that is another one.
+  // The collider's object, then its body's object when that is another one. False when
+  // a callback took either collider out of the world.
   auto deliver = [&](const Event& e, Collider& self, auto&& f) {
+    const uint64_t before = removals_;
     GameObject& own = self.gameObject();
-    SendTo(own, scratch, f);
-    if (!valid(e)) return false;
-    Rigidbody* body = self.attachedRigidbody();
+    Rigidbody* body = AttachedBody(self);
+    SendTo(own, removals_, f);
+    if (removals_ != before && !valid(e)) return false;
     if (body && &body->gameObject() != &own) {
-      SendTo(body->gameObject(), scratch, f);
-      if (!valid(e)) return false;
+      SendTo(body->gameObject(), removals_, f);
+      if (removals_ != before && !valid(e)) return false;
     }
     return true;
   };
-  auto collisionFor = [](const Pair& p, Collider& other, bool otherIsB) {
+  auto collisionFor = [](const ContactInfo& p, Collider& other, bool otherIsB) {
     Collision c;
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
@@ -683,8 +750,8 @@ void PhysicsScene::DeliverContacts() {
   };
   for (const Event& e : events) {
     if (!valid(e)) continue;
-    Collider& a = *e.pair.a.get();
-    Collider& b = *e.pair.b.get();
+    Collider& a = *e.a.get();
+    Collider& b = *e.b.get();
     switch (e.kind) {
       case EventKind::TriggerEnter:
         if (deliver(e, a, [&](Component& c) { c.OnTriggerEnter(b); }))
@@ -699,13 +766,13 @@ void PhysicsScene::DeliverContacts() {
           deliver(e, b, [&](Component& c) { c.OnTriggerExit(a); });
         break;
       case EventKind::CollisionEnter: {
-        Collision forA = collisionFor(e.pair, b, true), forB = collisionFor(e.pair, a, false);
+        Collision forA = collisionFor(e.contact, b, true), forB = collisionFor(e.contact, a, false);
         if (deliver(e, a, [&](Component& c) { c.OnCollisionEnter(forA); }))
           deliver(e, b, [&](Component& c) { c.OnCollisionEnter(forB); });
         break;
       }
       case EventKind::CollisionExit: {
-        Collision forA = collisionFor(e.pair, b, true), forB = collisionFor(e.pair, a, false);
+        Collision forA = collisionFor(e.contact, b, true), forB = collisionFor(e.contact, a, false);
         if (deliver(e, a, [&](Component& c) { c.OnCollisionExit(forA); }))
           deliver(e, b, [&](Component& c) { c.OnCollisionExit(forB); });
         break;
@@ -765,9 +832,11 @@ void PhysicsScene::MoveBody(Rigidbody& rb, const Vector3& position, const Quater
 Rigidbody* PhysicsScene::AttachedBody(const Collider& c) const {
   if (c.slot_ < 0) return nullptr;
   const ColliderRec& r = *colliders_[c.slot_];
-  if (r.owner >= 0 && bodies_[r.owner]) return bodies_[r.owner]->rb;
-  int owner = FindOwner(c.transform());
-  return owner >= 0 ? bodies_[owner]->rb : nullptr;
+  if (r.dirty || ownersDirty_) {  // not placed yet: look it up
+    int owner = FindOwner(c.transform());
+    return owner >= 0 ? bodies_[owner]->rb : nullptr;
+  }
+  return r.owner >= 0 && bodies_[r.owner] ? bodies_[r.owner]->rb : nullptr;
 }
 
 void PhysicsScene::ColliderBounds(const Collider& c, Vector3& center, Vector3& extents) const {
@@ -821,18 +890,16 @@ std::string PhysicsScene::Dump() const {
                        r.layer,
                        r.owner >= 0 ? bodies_[r.owner]->rb->gameObject().path() : "none");
   }
-  std::vector<const Pair*> pairs;
-  for (const auto& [key, p] : pairs_) pairs.push_back(&p);
-  std::sort(pairs.begin(), pairs.end(), [](const Pair* x, const Pair* y) {
-    return std::tie(x->serialA, x->serialB) < std::tie(y->serialA, y->serialB);
+  std::vector<std::pair<const ColliderRec*, const Pair*>> pairs;
+  for (const auto& cp : colliders_)
+    if (cp)
+      for (const Pair& p : cp->touching) pairs.emplace_back(cp.get(), &p);
+  std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+    return std::tie(x.first->serial, x.second->serialB) < std::tie(y.first->serial, y.second->serialB);
   });
-  for (const Pair* p : pairs) {
-    Collider* a = p->a.get();
-    Collider* b = p->b.get();
-    if (!a || !b) continue;
+  for (const auto& [a, p] : pairs)
     out << fmt::format("contact {} {} {}\n", p->trigger ? "trigger" : "collision",
-                       a->gameObject().path(), b->gameObject().path());
-  }
+                       a->c->gameObject().path(), colliders_[p->slotB]->c->gameObject().path());
   return out.str();
 }
 

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -105,19 +104,26 @@ class PhysicsScene {
   struct ColliderRec;
   struct RopeRec;
   enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
-  struct Pair {
-    uint32_t serialA = 0, serialB = 0;  // serialA < serialB
-    Ref<Collider> a, b;
-    bool trigger = false;
-    uint64_t lastStep = 0;
+  // What a solid contact looked like when last seen, for the Collision passed on.
+  struct ContactInfo {
     Vector3 point{0}, normal{0};  // normal from b towards a
     Vector3 relativeVelocity{0};  // b's velocity minus a's
     float impulse = 0;
   };
+  // A touching pair, kept by the collider of lower serial (a).
+  struct Pair {
+    uint32_t serialB = 0;
+    int slotB = -1;  // b's slot; pairs are dropped before a slot is reused
+    bool trigger = false;
+    uint64_t lastStep = 0;
+    ContactInfo contact;
+  };
   struct Event {
     EventKind kind;
-    Pair pair;
+    uint32_t serialA = 0, serialB = 0;
+    Ref<Collider> a, b;
     uint32_t epochA = 0, epochB = 0;
+    ContactInfo contact;  // collision events
   };
   void InstallHooks();
   int FindOwner(const Transform& t) const;
@@ -131,11 +137,13 @@ class PhysicsScene {
   void RebuildBody(int slot);
   void PlaceOwn(ColliderRec& r);
   void DestroyOwn(ColliderRec& r);
-  void DropContacts(uint32_t serial);
+  void DropContacts(ColliderRec& r);
+  void PushEvent(EventKind kind, const ColliderRec& a, const Pair& p);
+  bool Frozen(const ColliderRec& r) const;
   void SyncRopes();
   void WriteBack();
   void ComputeEvents();
-  const ColliderRec* RecFor(bullet::ObjectId obj, int child) const;
+  ColliderRec* RecFor(bullet::ObjectId obj, int child) const;
 
   std::unique_ptr<bullet::World> world_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
@@ -146,11 +154,11 @@ class PhysicsScene {
     int collider = -1;
   };
   std::vector<ObjUser> objUsers_;  // by bullet::ObjectId
-  std::unordered_map<uint64_t, Pair> pairs_;
   std::vector<Event> events_;
   std::vector<bullet::Contact> contacts_;
   uint32_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
+  uint64_t removals_ = 0;  // bodies and colliders removed so far: callbacks may remove some
   bool ownersDirty_ = true;
   double lastStepSeconds_ = 0;
 };

@@ -125,6 +125,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
   t.Field("isKinematic", &Rigidbody::isKinematic);
   t.Field("interpolation", &Rigidbody::interpolation);
   t.Field("constraints", &Rigidbody::constraints);
+  t.Field("sleepThreshold", &Rigidbody::sleepThreshold);
   t.Property("velocity", &Rigidbody::velocity, &Rigidbody::SetVelocity, kNotSerialized);
   t.Property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::SetAngularVelocity,
              kNotSerialized);

@@ -53,6 +53,9 @@ class Rigidbody final : public Component {
   // (smooth motion when frames and physics steps do not line up).
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
   int constraints = FreezeNone;  // RigidbodyConstraints flags
+  // Above 0 the body may fall asleep once it rests (it wakes when touched or moved);
+  // 0 keeps it simulated every step.
+  float sleepThreshold = 0.005f;
 
   // ---- State ----
   Vector3 velocity() const;  // m/s

@@ -122,7 +122,7 @@ TEST(BulletWorld, BoxRestsOnGroundAndCompoundChildIsNamed) {
   // Two children: the lower one (index 1) is the one touching the ground.
   ObjectId body = w.Create(Desc(Motion::Dynamic, false, true), At({0, 2, 0}),
                            {Box({0.25f, 0.25f, 0.25f}, {0, 1, 0}), Box({0.5f, 0.5f, 0.5f})});
-  for (int i = 0; i < 150; ++i) w.Step(0.02f);
+  for (int i = 0; i < 60; ++i) w.Step(0.02f);
   EXPECT_NEAR(w.GetPose(body).position.y, 0.5f, 0.03f);
   std::vector<Contact> contacts;
   w.CollectContacts(contacts);
@@ -132,6 +132,12 @@ TEST(BulletWorld, BoxRestsOnGroundAndCompoundChildIsNamed) {
     EXPECT_EQ(c.a == ground || c.b == ground, true);
     EXPECT_EQ(bodyChild, 1);
   }
+  // Once asleep on the static ground, the pair is no longer reported (it cannot change).
+  for (int i = 0; i < 200; ++i) w.Step(0.02f);
+  ASSERT_FALSE(w.IsAwake(body));
+  contacts.clear();
+  w.CollectContacts(contacts);
+  EXPECT_TRUE(contacts.empty());
 }
 
 TEST(BulletWorld, RaycastTextureCoordinates) {

@@ -146,6 +146,10 @@ TEST_F(PhysicsContacts, CollisionEnterAndExitNameTheOtherSidesTag) {
   ASSERT_EQ(groundLog->Count("center"), 1);
   EXPECT_NE(groundLog->lines.front().find("Load"), std::string::npos);
   EXPECT_EQ(crateLog->Count("cexit"), 0);
+  // Scenario scripts read the same state from the dump.
+  const std::string dump = Physics::Dump();
+  EXPECT_NE(dump.find("body /Crate dynamic mass=1"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("contact collision /Ground /Crate"), std::string::npos) << dump;
   crate->GetComponent<Rigidbody>()->SetVelocity({0, 8, 0});
   Steps(10);
   EXPECT_EQ(crateLog->Count("cexit"), 1);

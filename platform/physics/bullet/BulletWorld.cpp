@@ -279,7 +279,10 @@ void World::Impl::ApplyBodySettings(Obj& o) {
         o.rootShape->calculateLocalInertia(mass, inertia);
       b.setMassProps(mass, inertia);
       b.setMotionState(nullptr);
-      if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+      if (!o.desc.canSleep)
+        b.forceActivationState(DISABLE_DEACTIVATION);
+      else if (b.getActivationState() == DISABLE_DEACTIVATION)
+        b.forceActivationState(ACTIVE_TAG);
       break;
     }
   }
@@ -531,8 +534,13 @@ void World::CollectContacts(std::vector<Contact>& out, float touchDistance) cons
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    const Obj* a = w.Find(m->getBody0()->getUserIndex());
-    const Obj* b = w.Find(m->getBody1()->getUserIndex());
+    const btCollisionObject* b0 = m->getBody0();
+    const btCollisionObject* b1 = m->getBody1();
+    // Nothing can change between two objects that are each static or asleep.
+    if ((b0->isStaticObject() || !b0->isActive()) && (b1->isStaticObject() || !b1->isActive()))
+      continue;
+    const Obj* a = w.Find(b0->getUserIndex());
+    const Obj* b = w.Find(b1->getUserIndex());
     if (!a || !b) continue;
     const bool ca = a->compound != nullptr, cb = b->compound != nullptr;
     int lastA = -1, lastB = -1;
@@ -550,15 +558,6 @@ void World::CollectContacts(std::vector<Contact>& out, float touchDistance) cons
                      childB, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB),
                      pt.getAppliedImpulse()});
     }
-  }
-}
-
-void World::ForEachMovedObject(const std::function<void(ObjectId)>& f) const {
-  const Impl& w = *impl_;
-  for (size_t i = 0; i < w.objects.size(); ++i) {
-    const Obj* o = w.objects[i].get();
-    if (o && o->desc.motion == Motion::Dynamic && o->body->isActive())
-      f(static_cast<ObjectId>(i));
   }
 }
 

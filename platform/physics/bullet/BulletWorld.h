@@ -72,6 +72,7 @@ struct ObjectDesc {
   float linearDamping = 0;     // per second
   float angularDamping = 0.05f;
   bool useGravity = true;
+  bool canSleep = true;        // false: stays awake even at rest
   Vector3 linearFactor{1, 1, 1};   // 0 freezes motion along a world axis
   Vector3 angularFactor{1, 1, 1};  // 0 freezes rotation about a world axis
   bool operator==(const ObjectDesc&) const = default;
@@ -140,10 +141,9 @@ class World {
   void Step(float dt);
   // Wall time of the last Step inside Bullet, seconds.
   double lastStepSeconds() const { return lastStepSeconds_; }
-  // Appends every touching shape pair (distance at most `touchDistance`).
+  // Appends every touching shape pair (distance at most `touchDistance`), except pairs
+  // of objects that are each static or asleep: those cannot have changed.
   void CollectContacts(std::vector<Contact>& out, float touchDistance = 0.01f) const;
-  // Calls `f` for every object that moved in the last step (dynamic and awake).
-  void ForEachMovedObject(const std::function<void(ObjectId)>& f) const;
 
   // ---- Queries ----
   // Nearest hit along the ray within maxDistance whose (object, child) `accept`
