@@ -123,8 +123,9 @@ PhysicsSettings& GetPhysicsSettings() {
 // ------------------------------------------------------------------ lifetime
 
 PhysicsScene& PhysicsScene::Get() {
-  static PhysicsScene scene;
-  return scene;
+  // Never destroyed: colliders in scenes torn down at exit still unregister from it.
+  static PhysicsScene* scene = new PhysicsScene;
+  return *scene;
 }
 
 PhysicsScene::PhysicsScene() : world_(std::make_unique<bullet::World>()) {
