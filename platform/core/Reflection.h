@@ -95,6 +95,8 @@ struct FieldInfo {
   std::function<Value(const void* self)> get;
   // Returns false with `error` set when the value does not fit the field.
   std::function<bool(void* self, const Value& v, ReadContext* ctx, std::string& error)> set;
+  // Enum fields: the value names, so scripts can compare a value by name or by number.
+  const EnumTable* enumNames = nullptr;
   bool is(uint32_t f) const { return (flags & f) != 0; }
 };
 
@@ -189,6 +191,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.flags = flags;
+    if constexpr (RegisteredEnum<V>) f.enumNames = &EnumNames<V>::Table();
     f.get = [member](const void* self) {
       return ValueCodec<V>::To(static_cast<const T*>(self)->*member);
     };
@@ -210,6 +213,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.flags = flags | kProperty;
+    if constexpr (RegisteredEnum<V>) f.enumNames = &EnumNames<V>::Table();
     f.get = [getter](const void* self) {
       return ValueCodec<V>::To(std::invoke(getter, *static_cast<const T*>(self)));
     };
@@ -235,6 +239,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.flags = flags | kStatic;
+    if constexpr (RegisteredEnum<V>) f.enumNames = &EnumNames<V>::Table();
     f.get = [variable](const void*) { return ValueCodec<V>::To(*variable); };
     f.set = [variable](void*, const Value& v, ReadContext* ctx, std::string& err) {
       V tmp = *variable;

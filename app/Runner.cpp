@@ -1,0 +1,283 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+
+#include "app/Display.h"
+#include "app/InputActions.h"
+#include "app/ScenarioScript.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/core/TextForms.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Template.h"
+
+namespace fs = std::filesystem;
+
+namespace ws::app {
+
+namespace {
+
+constexpr const char* kBuildListFile = "content/config/build.json";
+
+// Scene, template and config paths are relative to the content folder's parent. A run
+// started elsewhere (a build folder, an IDE) moves to the source tree, keeping the
+// paths it was given pointing where they pointed.
+void EnterSourceRoot(RunOptions& o) {
+  if (fs::is_directory("content")) return;
+  const fs::path root = WORKSITE_SOURCE_DIR;
+  if (!fs::is_directory(root / "content")) return;
+  auto absolute = [](std::string& p) {
+    if (!p.empty()) p = fs::absolute(p).string();
+  };
+  absolute(o.script);
+  absolute(o.logFile);
+  absolute(o.dataDir);
+  absolute(o.screenshot);
+  if (o.scene.find('/') != std::string::npos || o.scene.ends_with(".json")) absolute(o.scene);
+  std::error_code ec;
+  fs::current_path(root, ec);
+}
+
+// {"scenes": ["Consent", "Splash", ...]}. A bad file logs one error; the list stays
+// empty and scenes still load by name or path.
+void LoadBuildList() {
+  std::ifstream in(kBuildListFile, std::ios::binary);
+  if (!in) {
+    Log::Warning(std::string(kBuildListFile) + ": missing; the build list is empty");
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  JsonParseResult parsed = ParseJson(text.str());
+  const Value* scenes = parsed.ok() && parsed.value.isObject() ? parsed.value.find("scenes") : nullptr;
+  std::vector<std::string> list;
+  bool ok = scenes && scenes->isArray();
+  if (ok)
+    for (const Value& s : scenes->asArray()) {
+      if (!s.isString() || s.asString().empty()) ok = false;
+      else list.push_back(s.asString());
+    }
+  if (!ok) {
+    Log::Error(std::string(kBuildListFile) + ": " +
+               (parsed.ok() ? "expected {\"scenes\": [names...]}" : parsed.error) + "; the build list is empty");
+    return;
+  }
+  SceneManager::SetBuildList(std::move(list));
+}
+
+bool ApplySet(const std::string& entry, std::string& error) {
+  size_t eq = entry.find('=');
+  if (eq == std::string::npos || eq == 0) return error = "--set " + entry + ": expected KEY=VALUE", false;
+  const std::string key = entry.substr(0, eq), value = entry.substr(eq + 1);
+  // "MissionAI.LevelTime": a registered type before the dot makes it a field override.
+  size_t dot = key.find('.');
+  if (dot != std::string::npos && TypeRegistry::Find(key.substr(0, dot))) {
+    std::string why;
+    if (!SceneLoader::SetFieldOverride(key, value, why)) return error = "--set " + key + ": " + why, false;
+    return true;
+  }
+  Settings::Set(key, value);
+  return true;
+}
+
+bool IsIndex(const std::string& s) {
+  return !s.empty() && s.size() < 9 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The last error logged since entry `from`, for a one-line reason.
+std::string LastErrorSince(size_t from) {
+  const auto& h = Log::History();
+  for (size_t i = h.size(); i-- > from;)
+    if (h[i].level == LogLevel::Error) return h[i].text;
+  return "see the log";
+}
+
+// Run times add up frame times in floats; milliseconds are what a reader wants.
+std::string Seconds(double s) { return FormatDouble(std::round(s * 1000) / 1000) + "s"; }
+
+void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<std::string>& loads,
+                  const ScriptRunner* script) {
+  out << "worksite: " << mode << " run, " << Time::frameCount() << " frames, " << Seconds(Time::unscaledTime())
+      << " (game time " << Seconds(Time::time()) << ")\n";
+  std::string list;
+  for (const std::string& s : loads) list += (list.empty() ? "" : ", ") + s;
+  out << "scenes loaded: " << (list.empty() ? "none" : list) << "\n";
+  for (Scene* s : SceneManager::LoadedScenes()) {
+    int all = 0, active = 0;
+    std::vector<std::string> shown;
+    constexpr size_t kShown = 12;
+    for (GameObject* root : s->GetRootGameObjects())
+      root->ForEachInHierarchy([&](GameObject& g) {
+        if (g.IsDestroying()) return;
+        ++all;
+        active += g.activeInHierarchy() ? 1 : 0;
+        if (shown.size() >= kShown) return;
+        std::string line = g.path();
+        std::string types;
+        for (const auto& c : g.components())
+          if (&c->type() != &TypeRegistry::Of<Transform>()) types += (types.empty() ? "" : ", ") + c->type().name;
+        if (!types.empty()) line += " [" + types + "]";
+        if (!g.activeInHierarchy()) line += " (inactive)";
+        shown.push_back(std::move(line));
+      });
+    if (all == 0 && s == &SceneManager::DontDestroyOnLoadScene()) continue;
+    out << "scene " << s->name;
+    if (s->buildIndex >= 0) out << " (build index " << s->buildIndex << ")";
+    if (s == SceneManager::GetActiveScene()) out << ", active";
+    out << ": " << all << " objects, " << active << " active\n";
+    for (const std::string& line : shown) out << "  " << line << "\n";
+    if (static_cast<size_t>(all) > shown.size()) out << "  ... and " << all - shown.size() << " more\n";
+  }
+  int warnings = 0, errors = 0;
+  for (const LogEntry& e : Log::History()) {
+    warnings += e.level == LogLevel::Warning;
+    errors += e.level == LogLevel::Error;
+  }
+  out << "log: " << Log::History().size() << " entries, " << warnings << " warnings, " << errors << " errors\n";
+  if (!script) return;
+  const size_t failed = script->failures().size();
+  out << "script " << script->script().file << ": " << script->stepsRun() << " of " << script->script().steps.size()
+      << " steps run, " << script->expectations() << " expectations, ";
+  if (failed == 0) out << "all held\n";
+  else out << failed << " failed\n";
+}
+
+}  // namespace
+
+int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
+  RunOptions o = given;
+  auto setupError = [&](const std::string& reason) {
+    err << "worksite: " << reason << "\n";
+    Engine::Reset();
+    CloseDisplay();
+    Log::CloseFile();
+    return kExitSetupError;
+  };
+  EnterSourceRoot(o);
+
+  Engine::Reset();
+  SceneLoader::Install();
+  Template::SetContentRoot("content");
+  RegisterInputActions();
+  if (!o.logFile.empty() && !Log::OpenFile(o.logFile)) return setupError("cannot create the log file " + o.logFile);
+
+  // Application facts, before any scene can ask for them.
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    if (!fs::is_directory(o.dataDir)) return setupError("cannot create the data folder " + o.dataDir);
+    Application::SetDataFolder(o.dataDir);
+  }
+  Application::SetDevelopmentBuild(o.devBuild);
+  if (!o.bundleId.empty()) Application::SetBundleIdentifier(o.bundleId);
+  if (!o.platform.empty()) {
+    auto p = Application::ParsePlatform(o.platform);
+    if (!p) return setupError("--platform " + o.platform + ": expected android, ios or other");
+    Application::SetPlatform(*p);
+  }
+  if (o.seed) Random::InitState(*o.seed);
+  for (const std::string& entry : o.sets) {
+    std::string error;
+    if (!ApplySet(entry, error)) return setupError(error);
+  }
+  LoadBuildList();
+
+  std::unique_ptr<ScriptRunner> script;
+  if (!o.script.empty()) {
+    Script parsed;
+    std::string error;
+    if (!Script::Load(o.script, parsed, error)) return setupError(error);
+    script = std::make_unique<ScriptRunner>(std::move(parsed), out);
+  }
+
+  // Window, offscreen or headless.
+  std::string mode = "headless";
+  const bool wantDisplay = o.offscreen || (!o.headless && HasDisplayBackend() && DisplayServerPresent());
+  if (wantDisplay) {
+    std::string error;
+    DisplayOptions d{o.offscreen, o.width, o.height, o.fullscreen};
+    if (OpenDisplay(d, error)) {
+      mode = o.offscreen ? "offscreen" : "window";
+    } else if (o.offscreen) {
+      return setupError("--offscreen: " + error);
+    } else {
+      Log::Warning("No window (" + error + "); running headless");
+    }
+  }
+  const bool realTime = mode == "window" && !o.dt;
+  const double dt = o.dt ? *o.dt : 1.0 / 60.0;
+  if (dt <= 0) return setupError("--dt must be more than 0");
+  if (!o.screenshot.empty()) {
+    std::string error;
+    const bool quitAfter = !script && !o.seconds && !o.frames;
+    if (!ScheduleScreenshot(o.screenshot, o.screenshotAt, quitAfter, error))
+      return setupError("--screenshot: " + error);
+  }
+
+  // The first scene.
+  std::vector<std::string> loads;
+  const int loadedHandle = SceneManager::sceneLoaded.Subscribe([&](Scene& s, LoadSceneMode m) {
+    loads.push_back(s.name + (m == LoadSceneMode::Additive ? " (added)" : ""));
+  });
+  if (script) script->RunBeforeLoad();
+  const size_t logBefore = Log::History().size();
+  const bool loaded = o.scene.empty() ? SceneManager::LoadScene(0)
+                      : IsIndex(o.scene) ? SceneManager::LoadScene(std::stoi(o.scene))
+                                         : SceneManager::LoadScene(std::string_view(o.scene));
+  if (!loaded) {
+    SceneManager::sceneLoaded.Unsubscribe(loadedHandle);
+    return setupError("cannot load scene " + (o.scene.empty() ? std::string("0") : o.scene) + ": " +
+                      LastErrorSince(logBefore));
+  }
+
+  // Frames until the script is done, a length is reached or the game quits.
+  double limit = std::numeric_limits<double>::infinity();
+  if (o.seconds) limit = *o.seconds;
+  else if (!script && !o.frames && mode != "window" && o.screenshot.empty()) limit = kDefaultHeadlessSeconds;
+  Engine& engine = Engine::Get();
+  if (script) script->RunDue(0);
+  int framesAfterScript = 0;  // the run ends one frame after the last step
+  auto last = std::chrono::steady_clock::now();
+  while (!engine.quitRequested()) {
+    if (script && script->finished() && framesAfterScript >= 1) break;
+    if (o.frames && Time::frameCount() >= *o.frames) break;
+    if (Time::unscaledTime() >= limit - 1e-9) break;
+    double frameTime = dt;
+    if (realTime) {
+      auto now = std::chrono::steady_clock::now();
+      frameTime = Time::frameCount() == 0 ? dt : std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    engine.RunFrame(static_cast<float>(frameTime));
+    if (!script) continue;
+    if (script->finished()) ++framesAfterScript;
+    else script->RunDue(Time::unscaledTime());
+  }
+  if (script && !script->finished())
+    script->ReportUnreached(engine.quitRequested() ? "the game quit at " + Seconds(Time::unscaledTime())
+                                                   : "the run ended at " + Seconds(Time::unscaledTime()));
+  if (!o.screenshot.empty() && !ScreenshotTaken()) out << "worksite: no screenshot was taken (" << o.screenshot << ")\n";
+  SceneManager::sceneLoaded.Unsubscribe(loadedHandle);
+
+  PrintSummary(out, mode, loads, script.get());
+  const bool failed = (script && !script->failures().empty()) || (!o.screenshot.empty() && !ScreenshotTaken());
+  Engine::Reset();
+  CloseDisplay();
+  Log::CloseFile();
+  return failed ? kExitFailed : kExitOk;
+}
+
+}  // namespace ws::app

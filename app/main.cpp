@@ -1,0 +1,41 @@
+// worksite: the game. Opens a window when a display is present (otherwise runs
+// headless), loads the first scene of the build list or --scene, and runs until the
+// game quits, a run length is reached or a scenario script is done.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+  ws::app::RunOptions o;
+  CLI::App cli{"Worksite: the game, its headless runner and scenario scripts (see docs/cli.md)", "worksite"};
+  cli.add_flag("--headless", o.headless, "No window, renderer or audio device, even with a display");
+  cli.add_flag("--offscreen", o.offscreen, "Draw with a real GL context but no window (screenshots)");
+  cli.add_option("--scene", o.scene, "First scene: build-list name, build index or file path (default: index 0)");
+  cli.add_option("--script", o.script, "Scenario script to play (docs/scripts.md)");
+  auto* seconds = cli.add_option("--seconds", o.seconds, "Run length in seconds of unscaled time");
+  cli.add_option("--frames", o.frames, "Run length in frames")->excludes(seconds);
+  cli.add_option("--dt", o.dt, "Fixed frame time in seconds (default 1/60 without a window)");
+  cli.add_option("--data-dir", o.dataDir, "User data folder (save store, preferences)");
+  cli.add_flag("--dev-build", o.devBuild, "Report a development build");
+  cli.add_option("--bundle-id", o.bundleId, "Application bundle identifier");
+  cli.add_option("--platform", o.platform, "Platform to report: android, ios or other");
+  cli.add_option("--set", o.sets, "KEY=VALUE: a configuration value, or Component.field=VALUE for every instance")
+      ->allow_extra_args(false);
+  cli.add_option("--log", o.logFile, "Write every log entry verbatim to FILE");
+  cli.add_option("--seed", o.seed, "Seed of the engine's random numbers");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds (window or --offscreen)");
+  cli.add_option("--at", o.screenshotAt, "When to take the --screenshot, in unscaled seconds (default 0)");
+  cli.add_option("--width", o.width, "Window width in pixels (default 1280)");
+  cli.add_option("--height", o.height, "Window height in pixels (default 720)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Desktop-sized fullscreen window");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+    std::cerr << "worksite: " << e.what() << " (see --help)\n";
+    return ws::app::kExitSetupError;
+  }
+  return ws::app::RunGame(o, std::cout, std::cerr);
+}

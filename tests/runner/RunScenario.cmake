@@ -1,0 +1,26 @@
+# One `worksite` run for CTest: -DWORKSITE=binary -DARGS="a|b|c" -DDATA_DIR=folder
+# -DFRESH=ON|OFF -DSTATUS=n [-DOUTPUT=regex] [-DLOG_FILE=file -DLOG_REGEX=regex].
+# "@LOG@" in ARGS stands for LOG_FILE.
+if(FRESH)
+  file(REMOVE_RECURSE "${DATA_DIR}")
+endif()
+file(MAKE_DIRECTORY "${DATA_DIR}")
+file(REMOVE "${LOG_FILE}")
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "@LOG@" "${LOG_FILE}" args "${args}")
+execute_process(COMMAND "${WORKSITE}" ${args} --data-dir "${DATA_DIR}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+message("--- stderr ---\n${err}")
+if(NOT status STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}")
+endif()
+if(OUTPUT AND NOT "${out}${err}" MATCHES "${OUTPUT}")
+  message(FATAL_ERROR "the output does not match: ${OUTPUT}")
+endif()
+if(LOG_REGEX)
+  file(READ "${LOG_FILE}" log)
+  if(NOT log MATCHES "${LOG_REGEX}")
+    message(FATAL_ERROR "the log file does not match: ${LOG_REGEX}\n--- log ---\n${log}")
+  endif()
+endif()
