@@ -294,10 +294,10 @@ class TypeBuilder {
   static Sig<R, A...> Signature(R (C::*)(A...)) { return {}; }
   template <class R, class C, class... A>
   static Sig<R, A...> Signature(R (C::*)(A...) const) { return {}; }
-  template <class F>
-  static auto Signature(F f) -> decltype(LambdaSig(&F::operator())) { return {}; }
   template <class R, class L, class Self, class... A>
   static Sig<R, A...> LambdaSig(R (L::*)(Self, A...) const) { return {}; }
+  template <class F>
+  static auto Signature(F) -> decltype(LambdaSig(&F::operator())) { return {}; }
 
   template <class F, class R, class... A>
   void AddOp(std::string name, F fn, Sig<R, A...>) {

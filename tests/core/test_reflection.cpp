@@ -44,6 +44,7 @@ class Panelish : public Component {
     t.Op("PlayLevel", &Panelish::PlayLevelAt);
     t.Op("Wait", &Panelish::Wait);
     t.Op("Attach", &Panelish::Attach);
+    t.Op("Clear", [](Panelish& p) { p.calls.push_back("Clear()"); });
   }
 };
 
@@ -110,6 +111,7 @@ TEST_F(ReflectionTest, OverloadsArePickedByArgument) {
       {"PlayLevel", Value(4.0), true, "PlayLevel(4)"},
       {"Wait", Value(1), true, "Wait(1.000000)"},
       {"Attach", Value("/Hook"), true, "Attach(Hook)"},
+      {"Clear", {}, false, "Clear()"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.call);
