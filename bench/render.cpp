@@ -131,7 +131,8 @@ BENCHMARK(Frame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// CPU side only: culling and batching 501 renderers and building the UI list.
+// CPU side only: culling and batching 501 renderers, building the UI list and laying
+// out its text as the renderer does.
 void FrameCpuSide(benchmark::State& state) {
   BusyLevel& level = Level();
   if (!level.ready) {
@@ -141,12 +142,18 @@ void FrameCpuSide(benchmark::State& state) {
   level.sun->shadows = true;
   FrameInput frame;
   UiDrawList ui;
+  std::vector<GlyphQuad> glyphs;
   for (auto _ : state) {
     for (Transform* t : level.spinning) t->Rotate({0, 1, 0}, 2);
     ui.Clear();
     FillUi(ui);
     BuildFrame(frame, 1280, 720, &ui, nullptr, nullptr);
+    glyphs.clear();
+    for (const UiDrawItem& item : ui.items)
+      if (const auto* text = std::get_if<UiText>(&item.shape))
+        Font::Default()->Layout(text->text, text->pixelSize, text->rect, text->alignment, text->wrap, glyphs);
     benchmark::DoNotOptimize(frame.instances.data());
+    benchmark::DoNotOptimize(glyphs.data());
   }
   state.counters["batches"] = Graphics::stats().batches;
   state.counters["casters"] = Graphics::stats().shadowCasters;
