@@ -647,11 +647,13 @@ void GlRenderer::Draw(const FrameInput& f) {
   glDisable(GL_BLEND);
   Color bg = f.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky covers every pixel the scene leaves, so only the depth needs clearing then.
+  bool sky = f.hasCamera && f.clearFlags == CameraClearFlags::Skybox;
+  glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (f.hasCamera) {
     im.SetupLitProgram(f);
     im.LitBatches(f, f.opaque);
-    if (f.clearFlags == CameraClearFlags::Skybox) im.Sky(f);
+    if (sky) im.Sky(f);
     if (!f.transparent.empty()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
