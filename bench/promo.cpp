@@ -15,10 +15,11 @@ std::string Feed(int games) {
                     std::to_string(games) + "\"/>\n";
   for (int i = 1; i <= games; ++i) {
     const std::string n = std::to_string(i);
-    xml += "  <game id=\"" + n + "\">\n    <promoText>Crane Rush " + n +
-           ": lift, swing and stack!</promoText>\n    <thumbURL>http://127.0.0.1:8642/pics/" + n +
-           ".png</thumbURL>\n    <Link>https://play.google.com/store/apps/details?id=com.pelmo.game" +
-           n + "</Link>\n  </game>\n";
+    xml +=
+        "  <game id=\"" + n + "\">\n    <promoText>Crane Rush " + n +
+        ": lift, swing and stack!</promoText>\n    <thumbURL>http://127.0.0.1:8642/pics/" + n +
+        ".png</thumbURL>\n    <Link>https://play.google.com/store/apps/details?id=com.pelmo.game" +
+        n + "</Link>\n  </game>\n";
   }
   return xml + "</games>\n";
 }

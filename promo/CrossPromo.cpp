@@ -79,19 +79,24 @@ Routine CrossPromo::FetchFeed() {
 bool CrossPromo::ProcessGames(promo::FeedReading& feed) {
   const promo::PickResult result = promo::ProcessPromotionGames(
       feed, feed.document().SelectNodes("games/game"), pickGame, countAds,
-      {&promoText, &thumbURL, &link}, Application::bundleIdentifier(),
-      "name matched intersitial", [this] { StartRoutine("setThumb"); });
+      {&promoText, &thumbURL, &link}, Application::bundleIdentifier(), "name matched intersitial",
+      [this] { StartRoutine("setThumb"); });
   switch (result) {
-    case promo::PickResult::Failed: return false;
-    case promo::PickResult::Finished: ownGameRepeats_ = 0; return true;
-    case promo::PickResult::OwnGame: break;
+    case promo::PickResult::Failed:
+      return false;
+    case promo::PickResult::Finished:
+      ownGameRepeats_ = 0;
+      return true;
+    case promo::PickResult::OwnGame:
+      break;
   }
   // Pass over our own game with a new fetch, but only for one full rotation: a feed
   // that lists nothing but this game would otherwise be fetched without end.
   if (++ownGameRepeats_ >= promo::OwnGameRepeatLimit(countAds)) {
     outOfGames_ = true;
-    Log::Warning("CrossPromo: every game in rotation is this game; no promotion until the "
-                 "next request");
+    Log::Warning(
+        "CrossPromo: every game in rotation is this game; no promotion until the "
+        "next request");
     return true;
   }
   StartRoutine(FetchFeed());

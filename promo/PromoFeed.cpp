@@ -18,9 +18,12 @@ std::string DefaultFeedUrl(std::string_view owner, std::string_view defaultPath)
 const std::string& FeedUrlForPlatform(const std::string& android, const std::string& ios,
                                       const std::string& web) {
   switch (Application::platform()) {
-    case RuntimePlatform::Android: return android;
-    case RuntimePlatform::IPhonePlayer: return ios;
-    case RuntimePlatform::Other: break;
+    case RuntimePlatform::Android:
+      return android;
+    case RuntimePlatform::IPhonePlayer:
+      return ios;
+    case RuntimePlatform::Other:
+      break;
   }
   return web;
 }
@@ -134,8 +137,10 @@ bool IsSafeStoreLink(std::string_view link) {
 
 bool OpenStoreLink(std::string_view owner, const std::string& link) {
   if (!IsSafeStoreLink(link)) {
-    Log::Warning(std::string(owner) + ": store link not opened (only plain http, https and "
-                 "market links are): \"" + Printable(link) + "\"");
+    Log::Warning(std::string(owner) +
+                 ": store link not opened (only plain http, https and "
+                 "market links are): \"" +
+                 Printable(link) + "\"");
     return false;
   }
   return Application::OpenURL(link);

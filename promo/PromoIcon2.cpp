@@ -57,9 +57,13 @@ bool PromoIcon2::ProcessGames(promo::FeedReading& feed) {
         StartRoutine("setThumb");
       });
   switch (result) {
-    case promo::PickResult::Failed: return false;
-    case promo::PickResult::Finished: ownGameRepeats_ = 0; return true;
-    case promo::PickResult::OwnGame: break;
+    case promo::PickResult::Failed:
+      return false;
+    case promo::PickResult::Finished:
+      ownGameRepeats_ = 0;
+      return true;
+    case promo::PickResult::OwnGame:
+      break;
   }
   // One full rotation of own-game entries at most; then the icon stays hidden until
   // it is tapped or starts again.

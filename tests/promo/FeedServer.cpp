@@ -60,8 +60,7 @@ void FeedServer::PutSite() {
   PutSiteFile("/pelmostudioads/tz_android_interstitial.xml",
               "pelmostudioads/tz_android_interstitial.xml");
   PutSiteFile("//crosspromo/kv_android_icon.xml", "crosspromo/kv_android_icon.xml");
-  PutSiteFile("/pelmostudioads/tz_ios_ads_settings.xml",
-              "pelmostudioads/tz_ios_ads_settings.xml");
+  PutSiteFile("/pelmostudioads/tz_ios_ads_settings.xml", "pelmostudioads/tz_ios_ads_settings.xml");
   for (const char* pic : {"crane_rush", "harbour_builder", "farm_loader", "road_roller"})
     PutSiteFile(std::string("/pics/") + pic + ".png", std::string("pics/") + pic + ".png");
 }

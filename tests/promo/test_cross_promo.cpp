@@ -21,9 +21,9 @@ namespace {
 class Panel : public PromoTest {
  protected:
   void PutThreeGames() {
-    server().Put("/feed.xml", Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush"),
-                                                        PromoGame(2, "harbour_builder"),
-                                                        PromoGame(3, "farm_loader")}));
+    server().Put("/feed.xml", Feed("<count id=\"3\"/>",
+                                   {PromoGame(1, "crane_rush"), PromoGame(2, "harbour_builder"),
+                                    PromoGame(3, "farm_loader")}));
   }
   static Canvas* MakeCanvas(const char* name, int order, bool active = true) {
     GameObject* go = GameObject::Create(name);
@@ -107,8 +107,8 @@ TEST_F(Panel, ShowRequestAtEachMomentOfThePreparation) {
     std::function<void(Panel&, CrossPromo*&)> arrange;
     std::string shown;
     int noAdsLines;
-    std::string held;         // released after the first request
-    std::string shownAfter;   // then shown by a second request
+    std::string held;        // released after the first request
+    std::string shownAfter;  // then shown by a second request
   };
   const std::string feed = "/feed.xml";
   const Row rows[] = {

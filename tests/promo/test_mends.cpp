@@ -57,7 +57,8 @@ TEST_F(Mends, OnlyPlainStoreLinksAreOpened) {
       const std::vector<std::string> expected =
           row.opened ? std::vector<std::string>{row.link} : std::vector<std::string>{};
       EXPECT_EQ(Application::openedUrls(), expected);
-      EXPECT_EQ(LoggedContaining(std::string(owner) + ": store link not opened"), row.opened ? 0 : 1);
+      EXPECT_EQ(LoggedContaining(std::string(owner) + ": store link not opened"),
+                row.opened ? 0 : 1);
       TearDown();
     }
   }
@@ -132,8 +133,8 @@ TEST_F(Mends, FailedPictureIsNeverShown) {
       SetUp();
       server().Put(PicturePath("crane_rush"), row.body, row.status);
       server().Put("/feed.xml", Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush")}));
-      const std::string prefix = std::string(isPanel ? "CrossPromo" : "PromoIcon2") +
-                                 " picture " + server().Url(PicturePath("crane_rush")) + ": ";
+      const std::string prefix = std::string(isPanel ? "CrossPromo" : "PromoIcon2") + " picture " +
+                                 server().Url(PicturePath("crane_rush")) + ": ";
       if (isPanel) {
         CrossPromo* panel = MakePanel("/feed.xml");
         ASSERT_TRUE(Settle());
@@ -148,7 +149,8 @@ TEST_F(Mends, FailedPictureIsNeverShown) {
         EXPECT_EQ(Shown(*icon), "");
         EXPECT_FALSE(icon->promoImage->texture);
       }
-      EXPECT_EQ(LastLogContaining(prefix).rfind(prefix + row.line, 0), 0u) << LastLogContaining(prefix);
+      EXPECT_EQ(LastLogContaining(prefix).rfind(prefix + row.line, 0), 0u)
+          << LastLogContaining(prefix);
       TearDown();
     }
   }

@@ -20,19 +20,21 @@ using Games = std::vector<std::string>;
 struct RotationRow {
   const char* name;
   std::string feed;
-  Games panel;    // game shown after each fetch ("" = nothing)
+  Games panel;  // game shown after each fetch ("" = nothing)
   Games icon;
   int ownGameLines = 0;  // own-game lines per class over all fetches
 };
 
 std::vector<RotationRow> RotationRows() {
-  const std::string own = "https://play.google.com/store/apps/details?id=" +
-                          Application::bundleIdentifier() + ".deluxe";
-  const std::string three = Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush"),
-                                                       PromoGame(2, "harbour_builder"),
-                                                       PromoGame(3, "farm_loader")});
+  const std::string own =
+      "https://play.google.com/store/apps/details?id=" + Application::bundleIdentifier() +
+      ".deluxe";
+  const std::string three = Feed(
+      "<count id=\"3\"/>",
+      {PromoGame(1, "crane_rush"), PromoGame(2, "harbour_builder"), PromoGame(3, "farm_loader")});
   return {
-      {"count 3 rotates 1, 2, 3, 1", three,
+      {"count 3 rotates 1, 2, 3, 1",
+       three,
        {"crane_rush", "harbour_builder", "farm_loader", "crane_rush"},
        {"crane_rush", "harbour_builder", "farm_loader", "crane_rush"}},
       {"no count element keeps the preset 3",
@@ -48,10 +50,12 @@ std::vector<RotationRow> RotationRows() {
        {"crane_rush", "harbour_builder", "crane_rush"}},
       {"count 0 always shows entry 1",
        Feed("<count id=\"0\"/>", {PromoGame(1, "crane_rush"), PromoGame(2, "harbour_builder")}),
-       {"crane_rush", "crane_rush", "crane_rush"}, {"crane_rush", "crane_rush", "crane_rush"}},
+       {"crane_rush", "crane_rush", "crane_rush"},
+       {"crane_rush", "crane_rush", "crane_rush"}},
       {"a negative count always shows entry 1",
        Feed("<count id=\"-2\"/>", {PromoGame(2, "harbour_builder"), PromoGame(1, "crane_rush")}),
-       {"crane_rush", "crane_rush"}, {"crane_rush", "crane_rush"}},
+       {"crane_rush", "crane_rush"},
+       {"crane_rush", "crane_rush"}},
       // Nothing new is picked for entry 2: the icon stays hidden, the panel still has
       // the finished picture of the fetch before.
       {"no entry with the picked id",
@@ -64,10 +68,11 @@ std::vector<RotationRow> RotationRows() {
        {"harbour_builder", "farm_loader", "harbour_builder"},
        {"harbour_builder", "farm_loader", "harbour_builder"}},
       {"own game by substring is passed over with a new fetch",
-       Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush"),
-                                  PromoGameWithLink(2, "harbour_builder", own),
-                                  PromoGame(3, "farm_loader")}),
-       {"crane_rush", "farm_loader", "crane_rush"}, {"crane_rush", "farm_loader", "crane_rush"},
+       Feed("<count id=\"3\"/>",
+            {PromoGame(1, "crane_rush"), PromoGameWithLink(2, "harbour_builder", own),
+             PromoGame(3, "farm_loader")}),
+       {"crane_rush", "farm_loader", "crane_rush"},
+       {"crane_rush", "farm_loader", "crane_rush"},
        1},
   };
 }
@@ -127,8 +132,8 @@ TEST_F(Rotation, IconShowsTheNextGameAfterEachTap) {
 }
 
 TEST_F(Rotation, TwoEntriesWithThePickedIdEachDownloadTheirPicture) {
-  server().Put("/feed.xml", Feed("<count id=\"2\"/>", {PromoGame(1, "crane_rush"),
-                                                      PromoGame(1, "harbour_builder")}));
+  server().Put("/feed.xml", Feed("<count id=\"2\"/>",
+                                 {PromoGame(1, "crane_rush"), PromoGame(1, "harbour_builder")}));
   CrossPromo* panel = MakePanel("/feed.xml");
   ASSERT_TRUE(Settle());
   EXPECT_EQ(server().Requests(PicturePath("crane_rush")), 1);
@@ -139,9 +144,9 @@ TEST_F(Rotation, TwoEntriesWithThePickedIdEachDownloadTheirPicture) {
 
 // Every fetch of any icon moves the icons' one counter; the panel counts apart.
 TEST_F(Rotation, IconsShareTheirRotationAndThePanelKeepsItsOwn) {
-  server().Put("/feed.xml", Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush"),
-                                                      PromoGame(2, "harbour_builder"),
-                                                      PromoGame(3, "farm_loader")}));
+  server().Put("/feed.xml", Feed("<count id=\"3\"/>",
+                                 {PromoGame(1, "crane_rush"), PromoGame(2, "harbour_builder"),
+                                  PromoGame(3, "farm_loader")}));
   PromoIcon2* first = MakeIcon("/feed.xml");
   ASSERT_TRUE(Settle());
   PromoIcon2* second = MakeIcon("/feed.xml");
@@ -163,8 +168,8 @@ TEST_F(Rotation, IconsShareTheirRotationAndThePanelKeepsItsOwn) {
 
 // A panel made again (its scene reloaded) goes on where the last one stopped.
 TEST_F(Rotation, ANewPanelContinuesTheRotation) {
-  server().Put("/feed.xml", Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush"),
-                                                      PromoGame(2, "harbour_builder")}));
+  server().Put("/feed.xml", Feed("<count id=\"3\"/>",
+                                 {PromoGame(1, "crane_rush"), PromoGame(2, "harbour_builder")}));
   CrossPromo* first = MakePanel("/feed.xml");
   ASSERT_TRUE(Settle());
   Destroy(first->gameObject().parentObject());

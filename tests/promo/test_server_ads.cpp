@@ -25,8 +25,8 @@ class EarlyCaller : public Component {
 PelmoServerAds* EarlyCaller::seen = nullptr;
 
 std::string AdsGame(int id, const std::string& bundle, const std::string& enabled) {
-  return "<game id=\"" + std::to_string(id) + "\"><bundleId>" + bundle +
-         "</bundleId><adsEnabled>" + enabled + "</adsEnabled></game>";
+  return "<game id=\"" + std::to_string(id) + "\"><bundleId>" + bundle + "</bundleId><adsEnabled>" +
+         enabled + "</adsEnabled></game>";
 }
 
 TEST_F(ServerAds, TheFirstExaminedEntryOfThisGameDecides) {
@@ -43,23 +43,23 @@ TEST_F(ServerAds, TheFirstExaminedEntryOfThisGameDecides) {
   };
   const Row rows[] = {
       {"match with false switches ads off",
-       Feed("<count id=\"3\"/>", {AdsGame(1, other, "true"), AdsGame(2, me, "false")}), true,
-       false, 2, 1, ""},
-      {"False leaves ads on", Feed("<count id=\"3\"/>", {AdsGame(1, me, "False")}), false, true,
-       1, 1, ""},
-      {"leading space leaves ads on", Feed("<count id=\"3\"/>", {AdsGame(1, me, " false")}),
-       false, true, 1, 1, ""},
+       Feed("<count id=\"3\"/>", {AdsGame(1, other, "true"), AdsGame(2, me, "false")}), true, false,
+       2, 1, ""},
+      {"False leaves ads on", Feed("<count id=\"3\"/>", {AdsGame(1, me, "False")}), false, true, 1,
+       1, ""},
+      {"leading space leaves ads on", Feed("<count id=\"3\"/>", {AdsGame(1, me, " false")}), false,
+       true, 1, 1, ""},
       {"a longer identifier containing ours matches",
        Feed("<count id=\"3\"/>", {AdsGame(1, me + ".pro", "false")}), true, false, 1, 1, ""},
       {"no entry of ours, entries examined: on",
-       Feed("<count id=\"3\"/>", {AdsGame(1, other, "false"), AdsGame(2, other, "false")}),
-       false, true, 2, 0, ""},
-      {"nothing examined keeps the scene value",
-       Feed("<count id=\"3\"/>", {AdsGame(5, me, "false"), AdsGame(6, me, "false")}), true,
+       Feed("<count id=\"3\"/>", {AdsGame(1, other, "false"), AdsGame(2, other, "false")}), false,
        true, 2, 0, ""},
+      {"nothing examined keeps the scene value",
+       Feed("<count id=\"3\"/>", {AdsGame(5, me, "false"), AdsGame(6, me, "false")}), true, true, 2,
+       0, ""},
       {"count 0 examines only id 0",
-       Feed("<count id=\"0\"/>", {AdsGame(1, me, "true"), AdsGame(0, me, "false")}), true,
-       false, 0, 1, ""},
+       Feed("<count id=\"0\"/>", {AdsGame(1, me, "true"), AdsGame(0, me, "false")}), true, false, 0,
+       1, ""},
       {"the counter stops at the count",
        Feed("<count id=\"2\"/>",
             {AdsGame(1, other, "true"), AdsGame(2, other, "true"), AdsGame(2, me, "false")}),
@@ -69,11 +69,11 @@ TEST_F(ServerAds, TheFirstExaminedEntryOfThisGameDecides) {
             {AdsGame(1, other, "true"), AdsGame(2, other, "true"), AdsGame(3, me, "false")}),
        true, true, 2, 0, ""},
       {"the first entry of ours stops the reading",
-       Feed("<count id=\"1\"/>", {AdsGame(1, me, "false"), AdsGame(1, me, "true")}), true, false,
-       1, 1, ""},
-      {"an unexamined entry needs no children",
-       Feed("<count id=\"3\"/>", {"<game id=\"7\"/>", AdsGame(2, me, "false")}), true, false, 2,
+       Feed("<count id=\"1\"/>", {AdsGame(1, me, "false"), AdsGame(1, me, "true")}), true, false, 1,
        1, ""},
+      {"an unexamined entry needs no children",
+       Feed("<count id=\"3\"/>", {"<game id=\"7\"/>", AdsGame(2, me, "false")}), true, false, 2, 1,
+       ""},
       {"examined entry without bundleId",
        Feed("<count id=\"3\"/>", {"<game id=\"1\"><adsEnabled>false</adsEnabled></game>"}), false,
        false, 1, 0, "game element 1: no bundleId element"},
