@@ -152,7 +152,7 @@ void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<
   out << "script " << script->script().file << ": " << script->stepsRun() << " of " << script->script().steps.size()
       << " steps run, " << script->expectations() << " expectations, ";
   if (failed == 0) out << "all held\n";
-  else out << failed << " failed\n";
+  else out << failed << (failed == 1 ? " step" : " steps") << " failed\n";
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ bool Always(const Value&) { return true; }
 // @static and @time can be set up before any scene exists.
 bool PseudoTarget(const Value& body) {
   for (const char* a : {"call", "set", "expect", "dump"})
-    if (const Value* t = body.find(a); t && t->isString()) return t->asString().starts_with("@");
+    if (const Value* t = body.find(a); t && t->isString()) return t->asString() == "@static" || t->asString() == "@time";
   return false;
 }
 

@@ -131,7 +131,7 @@ TEST_F(ScriptRunnerTest, StorageStepsAndTheirRunBeforeTheFirstScene) {
       {"at": 0, "set_pref": "PolicyAgreed", "value": 1},
       {"at": 0, "set_pref": "Name", "value": "Ana"},
       {"at": 0, "set": "@static", "component": "RunnerProbe", "field": "startlevel", "value": 2},
-      {"at": 0, "expect": "/World", "component": "RunnerProbe", "field": "count", "equals": 2},
+      {"at": 0, "expect": "@scenes", "field": "count", "equals": 1},
       {"at": 0, "set_pref": "Late", "value": 1},
       {"at": 1, "expect_pref": "PolicyAgreed", "equals": 1},
       {"at": 1, "expect_pref": "Name", "equals": "Ana"},
@@ -143,7 +143,7 @@ TEST_F(ScriptRunnerTest, StorageStepsAndTheirRunBeforeTheFirstScene) {
       {"at": 1, "expect_log": "LevelData1", "match": "contains", "count": 0})"),
                       out);
   runner.RunBeforeLoad();
-  // Only the leading steps that need no scene ran; the object step and all after it wait.
+  // Only the leading steps that need no scene ran; the scene step and all after it wait.
   EXPECT_EQ(runner.stepsRun(), 3);
   EXPECT_EQ(RunnerProbe::startlevel, 2);
   EXPECT_EQ(ws::Preferences::GetInt("PolicyAgreed"), 1);

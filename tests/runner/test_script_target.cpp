@@ -3,6 +3,7 @@
 #include "app/Expectation.h"
 #include "app/ScriptTarget.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneLoader.h"
 #include "tests/runner/RunnerFixture.h"
 
 using ws::Value;
@@ -189,4 +190,25 @@ TEST_F(ScriptTargetTest, CallsPickTheOverloadByArgument) {
   EXPECT_EQ(Call("/World", "Aim"), "error: RunnerProbe.Aim needs an argument");
   EXPECT_EQ(Call("/World", "Aim", "\"/Nowhere\""), "error: RunnerProbe.Aim: no object at /Nowhere");
   EXPECT_EQ(world->calls.size(), 5u);
+}
+
+TEST_F(ScriptTargetTest, ScenesGiveTheActiveSceneWithItsBuildIndex) {
+  ws::SceneLoader::Install();
+  ws::SceneManager::SetBuildList({"Menu", "tests/runner/fixtures/Yard.json"});
+  ASSERT_TRUE(ws::SceneManager::LoadScene(1));
+  ws::SceneManager::CreateScene("Overlay");  // loaded beside it, not active
+  EXPECT_EQ(Read("@scenes", "", "loaded"), R"(["Yard","Overlay"])");
+  EXPECT_EQ(Read("@scenes", "", "active"), R"("Yard")");
+  EXPECT_EQ(Read("@scenes", "", "activeBuildIndex"), "1");
+
+  // An enum field from scene data compares by name and by number.
+  ScriptTarget t;
+  std::string error;
+  ASSERT_TRUE(ScriptTarget::Resolve("/World", "RunnerProbe", t, error)) << error;
+  Value mode;
+  ASSERT_TRUE(t.Read(Path("mode"), false, mode, error)) << error;
+  EXPECT_TRUE(ws::app::ScriptEquals(mode, Value(7), t.EnumNamesOf(Path("mode"))));
+  EXPECT_TRUE(ws::app::ScriptEquals(mode, Value("Done"), t.EnumNamesOf(Path("mode"))));
+  EXPECT_FALSE(ws::app::ScriptEquals(mode, Value(1), t.EnumNamesOf(Path("mode"))));
+  ws::SceneManager::SetBuildList({});
 }
