@@ -43,6 +43,8 @@ void AttachOnCollision::PickUp(GameObject& load) {
   assert((!use_child || child) && "AttachOnCollision: use_child needs a child grip point");
   Transform* grip = use_child && child ? child.get() : &transform();
   Transform& t = load.transform();
+  // A load caught while its release motion still runs glides from where it is.
+  Tween::KillAll(t);
   t.SetParent(grip, true);
   Tween::MoveLocal(t, Vector3(0), kGlide);
   if (use_rot) Tween::RotateLocal(t, rot, kGlide);
@@ -104,6 +106,8 @@ void AttachOnCollision::Detach() {
 }
 
 void AttachOnCollision::Move(Transform& trans, Transform& pos) {
+  // A glide into the grip that has not ended would pull the load back to the hook.
+  Tween::KillAll(trans);
   trans.SetParent(pos.parent(), true);
   Ref<Transform> t = &trans, p = &pos;
   Tween::MoveLocalX(trans, pos.localPosition().x, kGlide);
