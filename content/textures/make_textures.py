@@ -461,10 +461,10 @@ def backdrop():
             for wx in range(x + 14, x + bw - 20, 30):
                 c.rect(wx, wy, wx + 12, wy + 16, (62, 84, 108))
     c.rect(600, 150, 624, h - 140, (58, 76, 98))         # tower crane mast
-    c.rect(380, 140, 1000, 162, (58, 76, 98))            # jib
+    c.rect(380, 140, 1100, 162, (58, 76, 98))            # jib
     c.rect(420, 162, 500, 200, (58, 76, 98))
-    c.line(860, 162, 860, 300, 3, (58, 76, 98))
-    c.rect(830, 300, 890, 336, ORANGE)
+    c.line(1040, 162, 1040, 250, 3, (58, 76, 98))
+    c.rect(1010, 250, 1070, 286, ORANGE)
     c.rect(0, h - 140, w, h, (22, 31, 42))
     step = 80
     for x in range(-step, w + step, step):

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/flow/Control.h"
+#include "platform/adlib/fake/FakeAdMob.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -182,8 +183,28 @@ MainWorld MainWorld::Build(int levels, bool withSdk) {
   w.background = GameObject::Create("Background", main);
   ui->Background = w.background;
 
-  if (withSdk) w.sdk = GameObject::Create("PelmoSdk", main)->AddComponent<PelmoSdk>();
+  if (withSdk) {
+    // The facade over a fake ad library: a banner, and two sequences of empty slots
+    // whose positions count the requests.
+    FakeAdMob::Install();
+    GameObject* go = GameObject::Create("PelmoSdk", main);
+    go->SetActive(false);
+    w.sdk = go->AddComponent<PelmoSdk>();
+    w.sdk->admobBanner = true;
+    AdSequence counting;
+    counting.adSequence.assign(64, AdNetwork::EMPTY);
+    counting.skipFirst = false;
+    w.sdk->adSequences = {counting, counting};
+    go->SetActive(true);
+  }
   return w;
+}
+
+int MainWorld::AdRequests(int id) const { return sdk ? sdk->adSequences.at(id).count : 0; }
+
+bool MainWorld::BannerShown() const {
+  auto* banner = sdk ? dynamic_cast<FakeBannerView*>(sdk->adMob->bannerView.get()) : nullptr;
+  return banner && banner->visible;
 }
 
 PlayWorld PlayWorld::Build(const std::vector<int>& counts, bool levelProgress) {

@@ -54,6 +54,12 @@ struct MainWorld {
 
   // `levels` buttons (one page each); the facade only with `withSdk`.
   static MainWorld Build(int levels, bool withSdk = true);
+
+  // What the screen manager asked of the facade: requests of ad sequence `id` so far
+  // (each of the facade's test sequences moves one slot on per request, of 64), and
+  // whether its banner is showing.
+  int AdRequests(int id) const;
+  bool BannerShown() const;
 };
 
 // A gameplay part in its own scene "GamePlay": game manager, one mission, the gameplay

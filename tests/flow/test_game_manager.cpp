@@ -94,16 +94,17 @@ TEST_F(GameManagerTest, PauseAndResume) {
   MainWorld m = MainWorld::Build(3);
   PlayWorld p = PlayWorld::Build({1});
   Frames(1);
-  ClearLog();
+  m.ui->Banner(false);
   m.ui->Paused();
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(p.overlay->renderEnabled());
-  EXPECT_TRUE(Logged("PelmoSdk: ShowBanner"));
-  EXPECT_TRUE(Logged("PelmoSdk: ShowSequence 1"));
+  EXPECT_TRUE(m.BannerShown());
+  EXPECT_EQ(m.AdRequests(1), 1);
   m.ui->Resumed();
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_TRUE(p.overlay->renderEnabled());
-  EXPECT_TRUE(Logged("PelmoSdk: HideBanner"));
+  EXPECT_FALSE(m.BannerShown());
+  EXPECT_EQ(m.AdRequests(1), 1);
 }
 
 TEST_F(GameManagerTest, TheFirstEndHolds) {
@@ -131,9 +132,11 @@ TEST_F(GameManagerTest, TheFirstEndHolds) {
     PlayWorld p = PlayWorld::Build({1});
     GlobalClass::startlevel = 1;
     Frames(1);
-    if (r.withUi) m.ui->GamePlay->Show();
+    if (r.withUi) {
+      m.ui->GamePlay->Show();
+      m.ui->Banner(false);
+    }
     Run(0.5f);
-    ClearLog();
     auto end = [&p](bool win) {
       if (win)
         p.gm->LevelComplete(1);
@@ -153,8 +156,8 @@ TEST_F(GameManagerTest, TheFirstEndHolds) {
       EXPECT_EQ(Showing(m.ui->LevelUp), r.won);
       EXPECT_EQ(Showing(m.ui->GameOver), !r.won);
       EXPECT_FALSE(m.ui->GamePlay->gameObject().activeSelf());
-      EXPECT_EQ(Count("PelmoSdk: ShowSequence 1"), 1);
-      EXPECT_EQ(Count("PelmoSdk: ShowBanner"), 1);
+      EXPECT_EQ(m.AdRequests(1), 1);
+      EXPECT_TRUE(m.BannerShown());
       EXPECT_EQ(Record("LevelData1"), r.won ? "{\"locked\":false}" : "{\"locked\":true}");
     }
   }

@@ -111,7 +111,7 @@ TEST_F(MissionTest, LastObjectiveWinsTwoSecondsLater) {
   p.mission->MissionDone();
   Run(1.5f);
   EXPECT_EQ(completed, 2);
-  EXPECT_EQ(Count("PelmoSdk: ShowSequence 1"), 1);
+  EXPECT_EQ(m.AdRequests(1), 1);
 }
 
 TEST_F(MissionTest, ControlGroupsPerObjective) {

@@ -206,17 +206,17 @@ TEST_F(UIManagerTest, LoadingBarRunsTenSecondsThenTheBlackScreenClosesIt) {
   EXPECT_TRUE(Showing(w.ui->Loading));
 
   // The black screen finishing its show closes the loading screen, once.
-  ClearLog();
+  EXPECT_EQ(w.AdRequests(0), 0);
   w.ui->BlackScreen->Show();
   Run(1);
   EXPECT_FALSE(w.ui->Loading->gameObject().activeSelf());
   EXPECT_FALSE(w.ui->BackGround->gameObject().activeSelf());
   EXPECT_EQ(w.ui->load->value(), 0);
   EXPECT_EQ(w.ui->loadingtext->text, "0%");
-  EXPECT_EQ(Count("PelmoSdk: ShowSequence 0"), 1);
+  EXPECT_EQ(w.AdRequests(0), 1);
   w.ui->BlackScreen->Show();
   Run(1);
-  EXPECT_EQ(Count("PelmoSdk: ShowSequence 0"), 1);
+  EXPECT_EQ(w.AdRequests(0), 1);
 }
 
 TEST_F(UIManagerTest, LeavingALevelUnfreezesAndUnloads) {
@@ -226,15 +226,15 @@ TEST_F(UIManagerTest, LeavingALevelUnfreezesAndUnloads) {
     int page;              // scroller page before leaving
     int pageAfter;
     bool backgroundOn;
-    const char* banner;    // facade line
+    bool bannerAfter;
     bool controlsHidden;
     bool loadingAgain;     // Restart loads the level again
   };
   const Row rows[] = {
-      {"Restart", &UIManager::Restart, 0, 0, false, "PelmoSdk: HideBanner", true, true},
-      {"Home", &UIManager::Home, 0, 0, true, "PelmoSdk: ShowBanner", true, false},
-      {"Next", &UIManager::Next, 0, 1, true, "PelmoSdk: HideBanner", false, false},
-      {"Next on the last page", &UIManager::Next, 2, 2, true, "PelmoSdk: HideBanner", false, false},
+      {"Restart", &UIManager::Restart, 0, 0, false, false, true, true},
+      {"Home", &UIManager::Home, 0, 0, true, true, true, false},
+      {"Next", &UIManager::Next, 0, 1, true, false, false, false},
+      {"Next on the last page", &UIManager::Next, 2, 2, true, false, false, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -250,11 +250,11 @@ TEST_F(UIManagerTest, LeavingALevelUnfreezesAndUnloads) {
     GlobalClass::startlevel = 1;
     w.background->SetActive(false);  // a level is running
     Time::SetTimeScale(0);            // left from an end screen
-    ClearLog();
+    w.ui->Banner(!r.bannerAfter);
 
     (w.ui->*r.leave)();
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_TRUE(Logged(r.banner));
+    EXPECT_EQ(w.BannerShown(), r.bannerAfter);
     EXPECT_EQ(w.background->activeSelf(), r.backgroundOn);
     Run(0.5f);
     EXPECT_TRUE(SceneManager::IsLoaded("GamePlay"));
@@ -278,7 +278,7 @@ TEST_F(UIManagerTest, StartingWhileTheSceneIsStillLoadedReusesIt) {
   EXPECT_FALSE(w.ui->async);  // no second load, no bar
   Run(1);
   EXPECT_FALSE(w.ui->Loading->gameObject().activeSelf());
-  EXPECT_TRUE(Logged("PelmoSdk: ShowSequence 0"));
+  EXPECT_EQ(w.AdRequests(0), 1);
 }
 
 TEST_F(UIManagerTest, AdFacadeIsOptional) {
@@ -292,15 +292,18 @@ TEST_F(UIManagerTest, AdFacadeIsOptional) {
     SetUp();
     MainWorld w = MainWorld::Build(3, r.withSdk);
     Frames(1);
-    ClearLog();
     w.ui->ShowAdSquence(1);
+    EXPECT_EQ(w.AdRequests(1), r.withSdk ? 1 : 0);
     w.ui->Banner(true);
+    EXPECT_EQ(w.BannerShown(), r.withSdk);
     w.ui->Banner(false);
+    EXPECT_FALSE(w.BannerShown());
+    if (w.sdk) {
+      w.sdk->moreFunURL = "https://play.google.com/store/apps/developer?id=Pelmo";
+      w.sdk->rateUsURL = "market://details?id=";
+    }
     w.ui->MoreGames();
     w.ui->RateUs();
-    EXPECT_EQ(Logged("PelmoSdk: ShowSequence 1"), r.withSdk);
-    EXPECT_EQ(Logged("PelmoSdk: ShowBanner"), r.withSdk);
-    EXPECT_EQ(Logged("PelmoSdk: HideBanner"), r.withSdk);
     ASSERT_EQ(Application::openedUrls().size(), r.withSdk ? 2u : 0u);
     if (r.withSdk) {
       EXPECT_EQ(Application::openedUrls()[0], w.sdk->MoreFunURL());
