@@ -422,19 +422,25 @@ ScriptRunner::ScriptRunner(Script script, std::ostream& out) : script_(std::move
 void ScriptRunner::Run(const ScriptStep& step) {
   ++stepsRun_;
   std::string error;
-  bool ok;
-  std::string what;
-  if (const BuiltIn* b = FindBuiltIn(step.action)) {
-    expectations_ += b->expectation ? 1 : 0;
-    StepRun r{step, out_, {}};
-    ok = b->run(r, error);
-    what = r.what;
-  } else {
-    const ScriptActions::Action* a = ScriptActions::Find(step.action);
-    const Value& arg = *step.body.find(step.action);
-    what = step.action + " " + (arg.isString() ? arg.asString() : Describe(arg));
-    ok = a && a->handler(arg, step.body, error);
-    if (!a) error = "the action is no longer registered";
+  bool ok = false;
+  std::string what = step.action;
+  // A game operation that throws fails its step; the run goes on.
+  try {
+    if (const BuiltIn* b = FindBuiltIn(step.action)) {
+      expectations_ += b->expectation ? 1 : 0;
+      StepRun r{step, out_, {}};
+      ok = b->run(r, error);
+      what = r.what;
+    } else {
+      const ScriptActions::Action* a = ScriptActions::Find(step.action);
+      const Value& arg = *step.body.find(step.action);
+      what = step.action + " " + (arg.isString() ? arg.asString() : Describe(arg));
+      ok = a && a->handler(arg, step.body, error);
+      if (!a) error = "the action is no longer registered";
+    }
+  } catch (const std::exception& e) {
+    ok = false;
+    error = std::string("threw: ") + e.what();
   }
   if (ok) return;
   std::string line = "FAILED at " + FormatDouble(step.at) + "s: " + what + ": " + error;
