@@ -106,11 +106,15 @@ std::string LastErrorSince(size_t from) {
 }
 
 // Run times add up frame times in floats; milliseconds are what a reader wants.
+std::string Count(size_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string Seconds(double s) { return FormatDouble(std::round(s * 1000) / 1000) + "s"; }
 
 void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<std::string>& loads,
                   const ScriptRunner* script) {
-  out << "worksite: " << mode << " run, " << Time::frameCount() << " frames, " << Seconds(Time::unscaledTime())
+  out << "worksite: " << mode << " run, " << Count(Time::frameCount(), "frame") << ", " << Seconds(Time::unscaledTime())
       << " (game time " << Seconds(Time::time()) << ")\n";
   std::string list;
   for (const std::string& s : loads) list += (list.empty() ? "" : ", ") + s;
@@ -137,7 +141,7 @@ void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<
     out << "scene " << s->name;
     if (s->buildIndex >= 0) out << " (build index " << s->buildIndex << ")";
     if (s == SceneManager::GetActiveScene()) out << ", active";
-    out << ": " << all << " objects, " << active << " active\n";
+    out << ": " << Count(all, "object") << ", " << active << " active\n";
     for (const std::string& line : shown) out << "  " << line << "\n";
     if (static_cast<size_t>(all) > shown.size()) out << "  ... and " << all - shown.size() << " more\n";
   }
@@ -146,11 +150,12 @@ void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<
     warnings += e.level == LogLevel::Warning;
     errors += e.level == LogLevel::Error;
   }
-  out << "log: " << Log::History().size() << " entries, " << warnings << " warnings, " << errors << " errors\n";
+  out << "log: " << Log::History().size() << (Log::History().size() == 1 ? " entry, " : " entries, ")
+      << Count(warnings, "warning") << ", " << Count(errors, "error") << "\n";
   if (!script) return;
   const size_t failed = script->failures().size();
   out << "script " << script->script().file << ": " << script->stepsRun() << " of " << script->script().steps.size()
-      << " steps run, " << script->expectations() << " expectations, ";
+      << " steps run, " << Count(script->expectations(), "expectation") << ", ";
   if (failed == 0) out << "all held\n";
   else out << failed << (failed == 1 ? " step" : " steps") << " failed\n";
 }
