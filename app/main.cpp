@@ -5,9 +5,11 @@
 
 #include <iostream>
 
+#include "app/AdsCommands.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
+  if (ws::app::IsAdsCommand(argc, argv)) return ws::app::RunAdsCommand(argc, argv, std::cout, std::cerr);
   ws::app::RunOptions o;
   CLI::App cli{"Worksite: the game, its headless runner and scenario scripts (see docs/cli.md)", "worksite"};
   cli.add_flag("--headless", o.headless, "No window, renderer or audio device, even with a display");
