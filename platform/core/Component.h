@@ -102,11 +102,12 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledState_ = false;  // last state announced by OnEnable/OnDisable
+  bool pendingStart_ = false;
+  // The flags above share the base's tail padding; a component header is 40 bytes,
+  // so the per-frame passes touch as little memory as possible. (The positions in the
+  // engine's per-frame lists live in the engine, by object slot.)
   GameObject* gameObject_ = nullptr;
   const TypeInfo* type_ = nullptr;
-  // Position in the engine's fixed/update/late lists, -1 when not listed.
-  int32_t listIndex_[3] = {-1, -1, -1};
-  bool pendingStart_ = false;
 };
 
 }  // namespace ws

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <queue>
 
@@ -22,6 +23,14 @@ namespace {
 enum CallbackList3 { kFixed = 0, kUpdate = 1, kLate = 2 };
 constexpr uint8_t kBit[3] = {1, 2, 4};
 }  // namespace
+
+// Position of each component in the fixed/update/late lists (-1: not listed), by the
+// component's object slot. Kept beside the components rather than in them, because
+// the passes never read it.
+static std::vector<std::array<int32_t, 3>>& ListIndexTable() {
+  static auto* table = new std::vector<std::array<int32_t, 3>>();
+  return *table;
+}
 
 // Dense lists of started, enabled, active components per callback. Removal leaves a
 // hole that is compacted after the pass, so a callback may disable or destroy any
@@ -70,11 +79,10 @@ void Engine::Reset() {
   Impl& im = *e.impl_;
   im.pendingStart.clear();
   for (auto& l : im.lists) {
-    for (Component* c : l.items)
-      if (c) std::fill(std::begin(c->listIndex_), std::end(c->listIndex_), -1);
     l.items.clear();
     l.dirty = false;
   }
+  ListIndexTable().clear();
   im.timed.Clear();
   im.routines.Clear();
   im.destroyObjects.clear();
@@ -85,6 +93,7 @@ void Engine::Reset() {
   // Whatever the scenes' destruction queued is gone with them.
   im.pendingStart.clear();
   for (auto& l : im.lists) l.items.clear();
+  ListIndexTable().clear();
   im.fixedAccumulator = 0;
   for (auto& h : im.hooks) h.clear();
   e.quitRequested_ = false;
@@ -124,16 +133,22 @@ static void RunHooks(Engine::Impl& im, FramePhase phase) {
 
 // ---- component lists
 struct EngineInternals {
+static int32_t& IndexOf(const Component& c, int which) {
+  auto& t = ListIndexTable();
+  if (c.slot_ >= t.size()) t.resize(c.slot_ + 1, {-1, -1, -1});
+  return t[c.slot_][which];
+}
 static void ListAdd(CallbackListState& l, Component& c, int which) {
-  if (c.listIndex_[which] >= 0) return;
-  c.listIndex_[which] = static_cast<int32_t>(l.items.size());
+  int32_t& index = IndexOf(c, which);
+  if (index >= 0) return;
+  index = static_cast<int32_t>(l.items.size());
   l.items.push_back(&c);
 }
 static void ListRemove(CallbackListState& l, Component& c, int which) {
-  int32_t i = c.listIndex_[which];
-  if (i < 0) return;
-  l.items[i] = nullptr;
-  c.listIndex_[which] = -1;
+  int32_t& index = IndexOf(c, which);
+  if (index < 0) return;
+  l.items[index] = nullptr;
+  index = -1;
   l.dirty = true;
 }
 static void ListCompact(CallbackListState& l, int which) {
@@ -141,7 +156,7 @@ static void ListCompact(CallbackListState& l, int which) {
   size_t w = 0;
   for (Component* c : l.items)
     if (c) {
-      c->listIndex_[which] = static_cast<int32_t>(w);
+      IndexOf(*c, which) = static_cast<int32_t>(w);
       l.items[w++] = c;
     }
   l.items.resize(w);

@@ -16,17 +16,25 @@ void Scene::AddRoot(GameObject* go, int index) {
   else roots_.insert(roots_.begin() + index, go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end()); }
+// Searched from the back: whole scenes are torn down last root first.
+void Scene::RemoveRoot(GameObject* go) {
+  auto it = std::find(roots_.rbegin(), roots_.rend(), go);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
+}
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
   if (go) objects_.push_back(std::move(go));
 }
 
+// The order of `objects_` means nothing (roots_ and the transforms keep the order), so
+// the released slot is filled from the back; searching from the back makes tearing a
+// scene down last-created first linear.
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
-  for (auto it = objects_.begin(); it != objects_.end(); ++it)
-    if (it->get() == go) {
-      std::unique_ptr<GameObject> owned = std::move(*it);
-      objects_.erase(it);
+  for (size_t i = objects_.size(); i-- > 0;)
+    if (objects_[i].get() == go) {
+      std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+      objects_[i] = std::move(objects_.back());
+      objects_.pop_back();
       return owned;
     }
   return nullptr;
@@ -65,8 +73,10 @@ State& S() {
 }
 
 void DestroySceneObjects(Scene& scene) {
-  auto roots = scene.GetRootGameObjects();
-  for (GameObject* r : roots) DestroyImmediate(r);
+  // OnDestroy of one root may destroy another: hold them weakly.
+  std::vector<Ref<GameObject>> roots(scene.GetRootGameObjects().begin(), scene.GetRootGameObjects().end());
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (GameObject* g = it->get()) DestroyImmediate(g);
 }
 
 std::string NameFromEntry(std::string_view entry) {
