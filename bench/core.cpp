@@ -27,7 +27,14 @@ struct PlainBase {
   virtual ~PlainBase() = default;
   virtual void Update() = 0;
 };
+// Two implementations, so the compiler cannot turn the loop's virtual call into a
+// guarded direct one (with a single known implementation it inlines the update and
+// the "virtual loop" measures no call at all).
 struct PlainSpinner : PlainBase {
+  float angle = 0;
+  void Update() override { angle += 1.5f; }
+};
+struct PlainSpinnerB : PlainBase {
   float angle = 0;
   void Update() override { angle += 1.5f; }
 };
@@ -54,7 +61,10 @@ BENCHMARK(BM_ComponentUpdate)->Arg(0)->Arg(10000);
 static void BM_PlainVirtualLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<PlainBase>> items;
-  for (int i = 0; i < n; ++i) items.push_back(std::make_unique<PlainSpinner>());
+  for (int i = 0; i < n; ++i) {
+    if (i < n / 2) items.push_back(std::make_unique<PlainSpinner>());
+    else items.push_back(std::make_unique<PlainSpinnerB>());
+  }
   std::vector<PlainBase*> list;
   for (auto& p : items) list.push_back(p.get());
   for (auto _ : state) {
