@@ -46,6 +46,13 @@ State& S() {
   return s;
 }
 
+Input::KeyFilter& Filter() {
+  static Input::KeyFilter filter;
+  return filter;
+}
+
+bool Filtered(KeyCode k, bool down) { return Filter() && Filter()(k, down); }
+
 int Index(KeyCode k) { return std::clamp(static_cast<int>(k), 0, kKeyCount - 1); }
 
 bool WidgetHolds(const State& s, KeyCode k) {
@@ -73,6 +80,7 @@ void ApplyQueue() {
   auto queue = std::move(s.queue);
   s.queue.clear();
   for (auto [k, down] : queue) {
+    if (Filtered(k, down)) continue;
     s.keyboard[Index(k)] = down;
     Refresh(k);
   }
@@ -184,7 +192,7 @@ void Input::QueueKey(KeyCode key, bool down) {
 
 void Input::ApplyKey(KeyCode key, bool down) {
   EnsureHooks();
-  if (key == KeyCode::None || key == KeyCode::Count) return;
+  if (key == KeyCode::None || key == KeyCode::Count || Filtered(key, down)) return;
   S().keyboard[Index(key)] = down;
   Refresh(key);
 }
@@ -209,6 +217,8 @@ void Input::SetWidgetKey(const Object* widget, KeyCode key, bool held) {
   if (keys.empty()) S().widgetKeys.erase(widget);
   Refresh(key);
 }
+
+void Input::SetKeyFilter(KeyFilter filter) { Filter() = std::move(filter); }
 
 void Input::ReleaseWidget(const Object* widget) {
   State& s = S();

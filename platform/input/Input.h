@@ -22,6 +22,7 @@
 // give 0 and widget keys are released; keyboard keys themselves still read (Escape).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,11 @@ class Input {
   static void SetWidgetKey(const Object* widget, KeyCode key, bool held);
   // Drops everything `widget` fed.
   static void ReleaseWidget(const Object* widget);
+  // Something above the game (a full-screen ad) sees each keyboard and script key
+  // change before it applies; returning true drops it. nullptr removes the filter;
+  // Reset keeps it.
+  using KeyFilter = std::function<bool(KeyCode key, bool down)>;
+  static void SetKeyFilter(KeyFilter filter);
 
   // ---- Key bindings ----
   struct AxisBinding {

@@ -36,6 +36,11 @@ State& S() {
   return s;
 }
 
+EventSystem::PointerFilter& Filter() {
+  static EventSystem::PointerFilter filter;
+  return filter;
+}
+
 PointerHandler* AsHandler(Component* c) {
   if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) return nullptr;
   return dynamic_cast<PointerHandler*>(c);
@@ -166,7 +171,9 @@ void Queue(const PointerEvent& e) {
   S().queue.push_back(e);
 }
 
-void Process(const PointerEvent& e) {
+void Process(const PointerEvent& event) {
+  PointerEvent e = event;
+  if (Filter() && Filter()(e)) return;
   switch (e.phase) {
     case PointerPhase::Down:
       if (S().pointers.count(e.pointerId)) Up(e.pointerId, e.position, true);  // a lost release
@@ -177,6 +184,8 @@ void Process(const PointerEvent& e) {
     case PointerPhase::Cancel: Up(e.pointerId, e.position, true); break;
   }
 }
+
+void SetPointerFilter(PointerFilter filter) { Filter() = std::move(filter); }
 
 void ProcessQueued() {
   auto events = std::move(S().queue);

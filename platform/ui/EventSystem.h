@@ -13,6 +13,7 @@
 // feeds lookDelta() (the look-drag axes of the input layer).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -37,6 +38,13 @@ namespace EventSystem {
 void Queue(const PointerEvent& e);
 // Handles one event now.
 void Process(const PointerEvent& e);
+
+// Something drawn above every canvas (a full-screen ad) sees each event before the UI
+// does. Returning true takes the event: the UI and the look drag never see it. The
+// filter may also rewrite the event (turn a release into a Cancel) and let it pass.
+// One filter at a time; nullptr removes it. Reset keeps it.
+using PointerFilter = std::function<bool(PointerEvent&)>;
+void SetPointerFilter(PointerFilter filter);
 // Handles the queued events (the input phase calls it).
 void ProcessQueued();
 

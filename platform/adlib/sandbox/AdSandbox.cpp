@@ -19,10 +19,17 @@ uint64_t NextRandom(uint64_t& state) {
 }
 }  // namespace
 
+namespace {
+AdSandbox* made = nullptr;
+}
+
 AdSandbox& AdSandbox::Get() {
   static AdSandbox sandbox;
+  made = &sandbox;
   return sandbox;
 }
+
+AdSandbox* AdSandbox::Existing() { return made; }
 
 AdSandbox::AdSandbox() {
   Configure(AdSandboxSettings::FromConfig());
@@ -69,6 +76,7 @@ bool AdSandbox::ShowOverlay(std::string network, std::string format, std::string
   overlay_.format = std::move(format);
   overlay_.unitId = std::move(unitId);
   overlay_.shownAt = Time::unscaledTime();
+  overlay_.videoSeconds = actions.videoSeconds;
   overlay_.completed = false;
   actions_ = std::move(actions);
   Log::Info("Ad sandbox: showing test " + overlay_.network + " " + overlay_.format + " (unit " +
@@ -90,8 +98,10 @@ void AdSandbox::ClickOverlay() {
   if (overlay_.visible && actions_.onClick) After(0, actions_.onClick);
 }
 
-void AdSandbox::SetBanner(bool visible, std::string unitId) {
+void AdSandbox::SetBanner(bool visible, std::string unitId, bool atTop, std::string network) {
   banner_.visible = visible;
+  banner_.network = std::move(network);
+  banner_.atTop = atTop;
   banner_.unitId = std::move(unitId);
   banner_.text = visible ? "TEST BANNER  unit " + banner_.unitId : "";
 }

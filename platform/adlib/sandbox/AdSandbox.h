@@ -35,13 +35,16 @@ struct AdOverlay {
   std::string unitId;
   std::string text;     // what the test ad says, several lines
   double shownAt = 0;   // unscaled time
+  float videoSeconds = 0;  // unscaled seconds to watch; 0: nothing to watch
   bool completed = false;  // stayed up for its video length
 };
 
 struct AdBanner {
   bool visible = false;
+  std::string network;  // "AdMob"
   std::string unitId;
   std::string text;
+  bool atTop = false;   // a strip along the top edge of the screen, else the bottom
 };
 
 // What a shown test ad reports back.
@@ -55,6 +58,9 @@ struct OverlayActions {
 class AdSandbox {
  public:
   static AdSandbox& Get();
+  // The sandbox if something made it already, else nullptr: lets observers (the
+  // overlay's drawing) look without reading the settings early.
+  static AdSandbox* Existing();
 
   const AdSandboxSettings& settings() const { return settings_; }
   // Replaces the settings and restarts the fill draws from their seed.
@@ -72,7 +78,8 @@ class AdSandbox {
   void CloseOverlay();
   void ClickOverlay();
 
-  void SetBanner(bool visible, std::string unitId);
+  void SetBanner(bool visible, std::string unitId, bool atTop = false,
+                 std::string network = "AdMob");
   const AdBanner& banner() const { return banner_; }
 
   // Native ads register the scene objects that show them; a tap on such an object is

@@ -51,7 +51,11 @@ class SandboxBanner : public BannerView, public std::enable_shared_from_this<San
   }
 
  private:
-  void Publish() { AdSandbox::Get().SetBanner(shown_ && loaded_, adUnitId()); }
+  void Publish() {
+    const AdPosition p = position();
+    const bool atTop = p == AdPosition::Top || p == AdPosition::TopLeft || p == AdPosition::TopRight;
+    AdSandbox::Get().SetBanner(shown_ && loaded_, adUnitId(), atTop);
+  }
   bool loaded_ = false;
   bool shown_ = false;
 };

@@ -1,0 +1,103 @@
+#include "platform/adsui/AdOverlayInput.h"
+
+#include <map>
+
+#include "platform/adlib/sandbox/AdSandbox.h"
+#include "platform/adsui/AdOverlayLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Graphic.h"
+
+namespace ws::AdOverlayInput {
+
+namespace {
+
+struct Taken {
+  bool overlay = false;  // else the banner's
+  AdOverlayPart pressed = AdOverlayPart::Backdrop;
+};
+
+struct State {
+  std::map<int, Taken> taken;              // pointers the ads own until released
+  std::map<int, Ref<GameObject>> pressed;  // UI object under each other pointer's press
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+GameObject* UiObjectAt(Vector2 p) {
+  Graphic* hit = EventSystem::Raycast(p);
+  return hit ? &hit->gameObject() : nullptr;
+}
+
+// A release over the object it was pressed on may be a native ad's click: the object
+// or one above it may be registered with one.
+void NativeTap(AdSandbox& ads, GameObject* pressed, Vector2 at) {
+  if (!pressed || UiObjectAt(at) != pressed) return;
+  for (const Transform* t = &pressed->transform(); t; t = t->parent())
+    if (ads.ClickObject(&t->gameObject())) return;
+}
+
+}  // namespace
+
+bool OnPointer(PointerEvent& e) {
+  AdSandbox* ads = AdSandbox::Existing();
+  if (!ads) return false;  // nothing was ever shown
+  State& s = S();
+  const bool overlayUp = ads->overlay().visible;
+  if (e.phase == PointerPhase::Down) {
+    s.taken.erase(e.pointerId);
+    s.pressed.erase(e.pointerId);
+    if (overlayUp) {
+      s.taken[e.pointerId] = {true, HitOverlay(AdOverlayLayout::Current(), e.position)};
+      return true;
+    }
+    const AdBanner& banner = ads->banner();
+    if (banner.visible && AdBannerLayout::Current(banner.atTop).strip.Contains(e.position)) {
+      s.taken[e.pointerId] = {false, AdOverlayPart::Backdrop};
+      return true;
+    }
+    if (GameObject* object = UiObjectAt(e.position)) s.pressed[e.pointerId] = object;
+    return false;
+  }
+
+  if (auto it = s.taken.find(e.pointerId); it != s.taken.end()) {
+    if (e.phase == PointerPhase::Move) return true;
+    const Taken t = it->second;
+    s.taken.erase(it);
+    if (e.phase == PointerPhase::Up && t.overlay && overlayUp &&
+        HitOverlay(AdOverlayLayout::Current(), e.position) == t.pressed) {
+      if (t.pressed == AdOverlayPart::CloseButton) ads->CloseOverlay();
+      else if (t.pressed == AdOverlayPart::Card) ads->ClickOverlay();
+    }
+    return true;
+  }
+
+  auto pressed = s.pressed.find(e.pointerId);
+  GameObject* pressObject = pressed != s.pressed.end() ? pressed->second.get() : nullptr;
+  if (e.phase != PointerPhase::Move && pressed != s.pressed.end()) s.pressed.erase(pressed);
+  if (overlayUp) {
+    // Held from before the ad came up: ends here, with no click under the ad.
+    e.phase = PointerPhase::Cancel;
+    return false;
+  }
+  if (e.phase == PointerPhase::Up) NativeTap(*ads, pressObject, e.position);
+  return false;
+}
+
+bool OnKey(KeyCode key, bool down) {
+  AdSandbox* ads = AdSandbox::Existing();
+  if (key != KeyCode::Escape || !down || !ads || !ads->overlay().visible) return false;
+  ads->CloseOverlay();
+  return true;
+}
+
+void Reset() {
+  S().taken.clear();
+  S().pressed.clear();
+}
+
+}  // namespace ws::AdOverlayInput

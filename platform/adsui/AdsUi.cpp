@@ -1,0 +1,48 @@
+#include "platform/adsui/AdsUi.h"
+
+#include "platform/adlib/sandbox/AdSandbox.h"
+#include "platform/adsui/AdOverlayInput.h"
+#include "platform/adsui/AdOverlayLayout.h"
+#include "platform/adsui/AdOverlayView.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/EventSystem.h"
+
+namespace ws::AdsUi {
+
+void Emit(UiDrawList& list) {
+  const AdSandbox* ads = AdSandbox::Existing();
+  if (!ads) return;
+  if (ads->banner().visible)
+    AdOverlayView::EmitBanner(list, ads->banner(), AdBannerLayout::Current(ads->banner().atTop), kSortingOrder);
+  if (ads->overlay().visible)
+    AdOverlayView::EmitOverlay(list, ads->overlay(), AdOverlayLayout::Current(), Time::unscaledTime(),
+                               kSortingOrder);
+}
+
+namespace {
+
+void OnEndOfFrame() {
+  const AdSandbox* ads = AdSandbox::Existing();
+  // UiDrawList::Current() starts the render phase; a program that never shows an ad
+  // should not get one from here.
+  if (ads && (ads->banner().visible || ads->overlay().visible)) Emit(UiDrawList::Current());
+}
+
+void AddHooks() { Engine::Get().AddHook(FramePhase::EndOfFrame, OnEndOfFrame); }
+
+const bool installed = [] {
+  EventSystem::SetPointerFilter(AdOverlayInput::OnPointer);
+  Input::SetKeyFilter(AdOverlayInput::OnKey);
+  AddHooks();
+  Engine::AddResetHook([] {
+    AdOverlayInput::Reset();
+    AddHooks();
+  });
+  return true;
+}();
+
+}  // namespace
+}  // namespace ws::AdsUi
