@@ -222,6 +222,8 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
       Log::Warning("No window (" + error + "); running headless");
     }
   }
+  // At a window a player closes the sandbox's test ads; elsewhere they close themselves.
+  if (mode == "window" && !Settings::Has("adsandbox.headless")) Settings::Set("adsandbox.headless", "false");
   const bool realTime = mode == "window" && !o.dt;
   const double dt = o.dt ? *o.dt : 1.0 / 60.0;
   if (dt <= 0) return setupError("--dt must be more than 0");
