@@ -241,7 +241,16 @@ void PelmoSdk::Reflect(TypeBuilder<PelmoSdk>& t) {
   t.Field("currNetwork", &PelmoSdk::currNetwork, kState);
   t.Field("NativeAppInstallAdReady", &PelmoSdk::NativeAppInstallAdReady, kState);
   t.Field("NativeContentAdReady", &PelmoSdk::NativeContentAdReady, kState);
-  // What the AdMob and MobVista clients hold, for scripts.
+  // For scripts: the position of each sequence (run state, left out of the records'
+  // values), and what the AdMob and MobVista clients hold.
+  t.Property(
+      "adSequenceCounts",
+      [](const PelmoSdk& s) {
+        std::vector<int> counts;
+        for (const AdSequence& sequence : s.adSequences) counts.push_back(sequence.Count());
+        return counts;
+      },
+      nullptr, kNotSerialized);
   t.Property("hasBanner", [](const PelmoSdk& s) { return s.adMob->bannerView != nullptr; }, nullptr,
              kNotSerialized);
   t.Property("MobvistaConfigured", [](const PelmoSdk& s) { return s.mobvista->MobvistaConfigured; },

@@ -33,6 +33,7 @@
 namespace ws {
 
 class CrossPromo;
+class Download;
 class PelmoSdk;
 
 enum class AndroidStore { Google = 0, Amazon = 1 };
@@ -167,6 +168,11 @@ class PelmoSdk : public Component {
   void HandleShowResult(int result);  // failed 0, skipped 1, finished 2
   bool isOrvoRewardedAvailable() const;
 
+  // The start-up request of the remote sequence file; none before it starts or when
+  // JsonAddress is empty. Done once the request has ended (the routine then applies it
+  // on its next resume).
+  const Download* startUpFetch() const { return fetch_.get(); }
+
   static void Reflect(TypeBuilder<PelmoSdk>& t);
 
  private:
@@ -192,6 +198,7 @@ class PelmoSdk : public Component {
     PelmoSdk& sdk_;
   };
   Shower shower_{*this};
+  std::shared_ptr<Download> fetch_;
   // Our subscriptions to adMob's Shown, Failed, Loaded and Closed notifications.
   int interstitialHandlers_[4] = {0, 0, 0, 0};
 };

@@ -173,14 +173,14 @@ Routine PelmoSdk::FecthJsonForNewAdsequence() {
     co_await NextFrame{};
     co_return;
   }
-  Download www(JsonAddress);
-  while (!www.isDone()) co_await NextFrame{};
-  if (!www.error().empty()) {
-    Log::Info("Error in Fetching Json :  " + www.error());
+  std::shared_ptr<Download> www = fetch_ = std::make_shared<Download>(JsonAddress);
+  while (!www->isDone()) co_await NextFrame{};
+  if (!www->error().empty()) {
+    Log::Info("Error in Fetching Json :  " + www->error());
     initialize();
     co_return;
   }
-  ApplyRemoteFile(www.text());
+  ApplyRemoteFile(www->text());
   initialize();
 }
 
