@@ -1,6 +1,8 @@
 // The facade's lifecycle and configuration: one facade per run, configuration under
 // the field names with scene data and field overrides over it, the store links, the
 // banner, analytics and the interstitial state.
+#include <limits>
+
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
@@ -67,6 +69,27 @@ TEST_F(Facade, ASecondFacadeDestroysItselfAndTheFirstKeepsItsPositions) {
   EXPECT_EQ(PelmoSdk::Instance.get(), first);
   EXPECT_EQ(first->adSequences[0].Count(), 1);
   EXPECT_EQ(first->gameObject().scene(), &SceneManager::DontDestroyOnLoadScene());
+}
+
+TEST_F(Facade, ASequenceIdOutOfRangeDoesNothing) {
+  PelmoSdk* sdk = MakeSdk([](PelmoSdk& s) {
+    s.adSequences = {Seq({N::ADMOBINTERSTITIAL}), Seq({N::PELMOINTERSTITIAL, N::EMPTY})};
+  });
+  sdk->ShowSequence(1);
+  ClearLog();
+  for (int id : {-1, 2, 1000, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(id);
+    sdk->ShowSequence(id);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(sdk->adSequences[0].Count(), 0);
+    EXPECT_EQ(sdk->adSequences[1].Count(), 1);
+    EXPECT_EQ(sdk->currNetwork, N::PELMOINTERSTITIAL);
+    EXPECT_EQ(admob->interstitials[0]->showCount, 0);
+  }
+  // A matching file with no sequences leaves every request doing nothing.
+  sdk->adSequences.clear();
+  sdk->ShowSequence(0);
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(Facade, WithoutAFacadeInstanceIsEmpty) {
