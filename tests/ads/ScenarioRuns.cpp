@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"remote_error", "Consent", "/missing.json", "com.worksite.game"},
                       Scenario{"remote_bad_body", "Consent", "/maintenance.json", "com.worksite.game"},
                       Scenario{"no_address", "Consent", "", "com.worksite.game"},
-                      Scenario{"pause_sequence", "SdkTest", "", "com.worksite.game"}),
+                      Scenario{"pause_sequence", "SdkTest", "", "com.worksite.game"},
+                      Scenario{"level_pause", "Consent", "", "com.worksite.game"}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 TEST(AdTools, AdsJsonWritesTheServedFile) {
