@@ -60,7 +60,9 @@ bool OnPointer(PointerEvent& e) {
       s.taken[e.pointerId] = {false, AdOverlayPart::Backdrop};
       return true;
     }
-    if (GameObject* object = UiObjectAt(e.position)) s.pressed[e.pointerId] = object;
+    // Only a live native ad makes a press worth a second hit test.
+    if (ads->hasNativeAds())
+      if (GameObject* object = UiObjectAt(e.position)) s.pressed[e.pointerId] = object;
     return false;
   }
 

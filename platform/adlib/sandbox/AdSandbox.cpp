@@ -123,6 +123,10 @@ bool AdSandbox::ClickObject(const GameObject* object) {
   return false;
 }
 
+bool AdSandbox::hasNativeAds() const {
+  return std::any_of(nativeAds_.begin(), nativeAds_.end(), [](const auto& w) { return !w.expired(); });
+}
+
 void AdSandbox::Poll() {
   const double now = Time::unscaledTime();
   // Take what is due first: actions scheduled while these run wait for the next poll.

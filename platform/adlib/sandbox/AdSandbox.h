@@ -86,6 +86,8 @@ class AdSandbox {
   // a click on its ad. Returns whether `object` belonged to a live native ad.
   void TrackNativeAd(std::weak_ptr<admob::NativeAdRegistrations> registrations);
   bool ClickObject(const GameObject* object);
+  // Whether some native ad is still alive to be clicked.
+  bool hasNativeAds() const;
   int nativeClicks() const { return nativeClicks_; }
 
   // Runs due actions, completes and (headless) closes the test ad. The frame loop
