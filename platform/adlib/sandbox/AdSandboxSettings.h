@@ -2,7 +2,8 @@
 // keys, all optional ("--set adsandbox.admob.fillRate=0"):
 //
 //   adsandbox.seed                    fill draws repeat for a seed            (1)
-//   adsandbox.headless                no player: test ads close by themselves (true)
+//   adsandbox.headless                no player: test ads close by themselves (true;
+//                                     the runner makes it false at a window)
 //   adsandbox.autoCloseSeconds        how long a test ad stays up headless    (3)
 //   adsandbox.rewardName / rewardAmount   what rewarded videos grant      ("coins", 1)
 //   adsandbox.video.unsupportedDevice the video-ad service "does not run here" (false)
