@@ -72,8 +72,10 @@ bool OnPointer(PointerEvent& e) {
     s.taken.erase(it);
     if (e.phase == PointerPhase::Up && t.overlay && overlayUp &&
         HitOverlay(AdOverlayLayout::Current(), e.position) == t.pressed) {
-      if (t.pressed == AdOverlayPart::CloseButton) ads->CloseOverlay();
-      else if (t.pressed == AdOverlayPart::Card) ads->ClickOverlay();
+      if (t.pressed == AdOverlayPart::CloseButton)
+        ads->CloseOverlay();
+      else if (t.pressed == AdOverlayPart::Card)
+        ads->ClickOverlay();
     }
     return true;
   }

@@ -39,13 +39,12 @@ AdOverlayLayout AdOverlayLayout::For(const Rect& screen, const Rect& safeArea) {
   l.progressLabel = {l.progressTrack.x, l.progressTrack.yMax() + pad / 3, l.progressTrack.width,
                      kLabelHeight * u};
   const float bodyTop = l.header.y - pad, bodyBottom = l.progressLabel.yMax() + pad / 2;
-  l.body = {l.card.x + pad, bodyBottom, l.progressTrack.width, std::max(0.0f, bodyTop - bodyBottom)};
+  l.body = {l.card.x + pad, bodyBottom, l.progressTrack.width,
+            std::max(0.0f, bodyTop - bodyBottom)};
   return l;
 }
 
-AdOverlayLayout AdOverlayLayout::Current() {
-  return For(ScreenRect(), Screen::safeArea());
-}
+AdOverlayLayout AdOverlayLayout::Current() { return For(ScreenRect(), Screen::safeArea()); }
 
 AdOverlayPart HitOverlay(const AdOverlayLayout& layout, Vector2 point) {
   if (layout.closeButton.Contains(point)) return AdOverlayPart::CloseButton;

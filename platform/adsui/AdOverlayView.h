@@ -24,9 +24,10 @@ inline constexpr Color kMark{1, 0.8f, 0.1f, 1};  // the "TEST AD" band and banne
 inline constexpr Color kClose{0.8f, 0.15f, 0.15f, 1};
 
 // `now`: unscaled seconds, for the video's progress.
-void EmitOverlay(UiDrawList& list, const AdOverlay& overlay, const AdOverlayLayout& layout, double now,
-                 int sortingOrder);
-void EmitBanner(UiDrawList& list, const AdBanner& banner, const AdBannerLayout& layout, int sortingOrder);
+void EmitOverlay(UiDrawList& list, const AdOverlay& overlay, const AdOverlayLayout& layout,
+                 double now, int sortingOrder);
+void EmitBanner(UiDrawList& list, const AdBanner& banner, const AdBannerLayout& layout,
+                int sortingOrder);
 
 // "Video: 2 s left" while a video plays, what a close does once it was watched.
 std::string ProgressText(const AdOverlay& overlay, double now);

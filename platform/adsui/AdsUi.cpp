@@ -16,10 +16,11 @@ void Emit(UiDrawList& list) {
   const AdSandbox* ads = AdSandbox::Existing();
   if (!ads) return;
   if (ads->banner().visible)
-    AdOverlayView::EmitBanner(list, ads->banner(), AdBannerLayout::Current(ads->banner().atTop), kSortingOrder);
+    AdOverlayView::EmitBanner(list, ads->banner(), AdBannerLayout::Current(ads->banner().atTop),
+                              kSortingOrder);
   if (ads->overlay().visible)
-    AdOverlayView::EmitOverlay(list, ads->overlay(), AdOverlayLayout::Current(), Time::unscaledTime(),
-                               kSortingOrder);
+    AdOverlayView::EmitOverlay(list, ads->overlay(), AdOverlayLayout::Current(),
+                               Time::unscaledTime(), kSortingOrder);
 }
 
 namespace {

@@ -31,7 +31,8 @@ class AdsUiFixture : public UiFixture {
   // A shown interstitial whose opening event was raised.
   std::shared_ptr<admob::InterstitialAd> ShowInterstitial(const std::string& unit) {
     auto ad = admob.CreateInterstitial(unit);
-    ad->OnAdOpening.Subscribe([this](const admob::InterstitialAd&) { journal.push_back("opening"); });
+    ad->OnAdOpening.Subscribe(
+        [this](const admob::InterstitialAd&) { journal.push_back("opening"); });
     ad->OnAdClosed.Subscribe([this](const admob::InterstitialAd&) { journal.push_back("closed"); });
     ad->LoadAd({});
     Frames(1);

@@ -25,7 +25,8 @@ namespace {
 
 bool Near(Color32 a, Color b, int tolerance = 3) {
   Color32 e = Color32::From(b);
-  return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance;
+  return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+         std::abs(a.b - e.b) <= tolerance;
 }
 
 Color32 At(const Texture& shot, Vector2 p) { return shot.GetPixel32(int(p.x), int(p.y)); }
@@ -38,7 +39,8 @@ std::string Describe(Color32 c) {
 
 TEST(OffscreenAdsUi, MarkedTestAdCoversTheGame) {
   std::string error;
-  ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 640, .height = 360}, &error)) << error;
+  ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 640, .height = 360}, &error))
+      << error;
   Engine::Reset();
   SceneManager::CreateScene("Ads");
   auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
@@ -92,7 +94,8 @@ TEST(OffscreenAdsUi, MarkedTestAdCoversTheGame) {
   EXPECT_GT(darkPixels(l.body), 50);
 
   // For a reviewer who wants to see it.
-  EXPECT_TRUE(shot->SavePng((std::filesystem::temp_directory_path() / "worksite_test_ad.png").string()));
+  EXPECT_TRUE(
+      shot->SavePng((std::filesystem::temp_directory_path() / "worksite_test_ad.png").string()));
 
   AdSandbox::Get().CloseOverlay();
   Engine::Get().RunFrame(1 / 60.0f);

@@ -1,7 +1,5 @@
 // The sandbox's test ads on screen, headless: what the ads add to the frame's drawing
 // over the game's canvases, and how taps and Escape reach them instead of the UI.
-#include "tests/adsui/AdsUiFixture.h"
-
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/RawImage.h"
+#include "tests/adsui/AdsUiFixture.h"
 
 using namespace ws;
 
@@ -25,7 +24,9 @@ std::vector<const UiDrawItem*> Above(int order) {
 
 const UiText* TextWith(const std::vector<const UiDrawItem*>& items, const std::string& part) {
   for (const UiDrawItem* item : items)
-    if (const auto* t = std::get_if<UiText>(&item->shape); t && t->text.find(part) != std::string::npos) return t;
+    if (const auto* t = std::get_if<UiText>(&item->shape);
+        t && t->text.find(part) != std::string::npos)
+      return t;
   return nullptr;
 }
 
@@ -36,7 +37,9 @@ std::vector<Rect> Quads(const std::vector<const UiDrawItem*>& items) {
   return out;
 }
 
-bool Has(const std::vector<Rect>& rects, const Rect& r) { return std::find(rects.begin(), rects.end(), r) != rects.end(); }
+bool Has(const std::vector<Rect>& rects, const Rect& r) {
+  return std::find(rects.begin(), rects.end(), r) != rects.end();
+}
 
 }  // namespace
 
@@ -60,7 +63,8 @@ TEST_F(AdsUiFixture, TestAdDrawsAboveTheTopCanvasAndItsCloseButtonClosesIt) {
   EXPECT_TRUE(Has(quads, layout.closeButton));
   EXPECT_FALSE(Has(quads, layout.progressTrack)) << "an interstitial has no video to watch";
   // The canvas is still drawn, under the ad.
-  EXPECT_TRUE(std::any_of(UiDrawList::LastFrame().items.begin(), UiDrawList::LastFrame().items.end(),
+  EXPECT_TRUE(std::any_of(UiDrawList::LastFrame().items.begin(),
+                          UiDrawList::LastFrame().items.end(),
                           [](const UiDrawItem& i) { return i.sortingOrder == 1000; }));
 
   Tap(layout.closeButton.center());
@@ -85,15 +89,26 @@ TEST_F(AdsUiFixture, WhereThePlayerTapsTheTestAd) {
   const Row rows[] = {
       {"close button", [&] { Tap(l.closeButton.center()); }, {"closed"}, false},
       {"card", [&] { Tap(l.body.center()); }, {"leaving"}, true},
-      {"backdrop", [&] { Tap({4, 4}); }, {}, true},
+      {"backdrop",
+       [&] {
+         Tap({4, 4});
+       },
+       {},
+       true},
       {"pressed on close, released on the card",
        [&] {
          EventSystem::Process({PointerPhase::Down, 0, l.closeButton.center()});
          EventSystem::Process({PointerPhase::Move, 0, l.body.center()});
          EventSystem::Process({PointerPhase::Up, 0, l.body.center()});
        },
-       {}, true},
-      {"held on the card", [&] { EventSystem::Process({PointerPhase::Down, 3, l.body.center()}); }, {}, true},
+       {},
+       true},
+      {"held on the card",
+       [&] {
+         EventSystem::Process({PointerPhase::Down, 3, l.body.center()});
+       },
+       {},
+       true},
       {"Escape", [] { Input::QueueKey(KeyCode::Escape, true); }, {"closed"}, false},
       {"Space", [] { Input::QueueKey(KeyCode::Space, true); }, {}, true},
   };
@@ -105,7 +120,8 @@ TEST_F(AdsUiFixture, WhereThePlayerTapsTheTestAd) {
     ShowRewarded("video-1");
     r.act();
     Frames(1);
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "the game saw the Escape that closed the ad";
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape))
+        << "the game saw the Escape that closed the ad";
     Frames(1);
     std::vector<std::string> expected{"opening", "started"};
     expected.insert(expected.end(), r.events.begin(), r.events.end());
@@ -132,7 +148,8 @@ TEST_F(AdsUiFixture, VideoProgressFillsOverItsLength) {
   const Rect track = AdOverlayLayout::Current().progressTrack;
   auto fillWidth = [&]() -> std::optional<float> {
     for (const Rect& q : Quads(Above(1000)))
-      if (q.x == track.x && q.y == track.y && q.height == track.height && q.width < track.width) return q.width;
+      if (q.x == track.x && q.y == track.y && q.height == track.height && q.width < track.width)
+        return q.width;
     return std::nullopt;
   };
   Frames(15);  // 1 s of the 2 s video
@@ -151,7 +168,7 @@ TEST_F(AdsUiFixture, VideoProgressFillsOverItsLength) {
 TEST_F(AdsUiFixture, BannerStripSitsAtItsEdgeAndTakesTheTapsOnIt) {
   struct Row {
     admob::AdPosition position;
-    float stripY;    // bottom edge of the strip on a 1280 x 720 screen
+    float stripY;  // bottom edge of the strip on a 1280 x 720 screen
     Vector2 inside, outside;
   };
   const Row rows[] = {
@@ -192,7 +209,9 @@ TEST_F(AdsUiFixture, TapsOnRegisteredObjectsAreNativeAdClicks) {
   std::shared_ptr<admob::NativeAppInstallAd> ad;
   auto loader = admob.CreateAdLoader("native-1", {admob::NativeAdType::AppInstall});
   loader->OnAppInstallAdLoaded.Subscribe(
-      [&](const admob::AdLoader&, std::shared_ptr<admob::NativeAppInstallAd> a) { ad = std::move(a); });
+      [&](const admob::AdLoader&, std::shared_ptr<admob::NativeAppInstallAd> a) {
+        ad = std::move(a);
+      });
   loader->LoadAd({});
   Frames(1);
   ASSERT_TRUE(ad);
@@ -214,10 +233,26 @@ TEST_F(AdsUiFixture, TapsOnRegisteredObjectsAreNativeAdClicks) {
     int clicks;
   };
   const Row rows[] = {
-      {"registered image", [] { Tap({150, 150}); }, 1},
-      {"child of a registered object", [] { Tap({110, 110}); }, 1},
-      {"registered button", [] { Tap({400, 140}); }, 1},
-      {"object of no ad", [] { Tap({650, 150}); }, 0},
+      {"registered image",
+       [] {
+         Tap({150, 150});
+       },
+       1},
+      {"child of a registered object",
+       [] {
+         Tap({110, 110});
+       },
+       1},
+      {"registered button",
+       [] {
+         Tap({400, 140});
+       },
+       1},
+      {"object of no ad",
+       [] {
+         Tap({650, 150});
+       },
+       0},
       {"pressed on it, released off it",
        [] {
          EventSystem::Process({PointerPhase::Down, 0, {150, 150}});
