@@ -1,5 +1,8 @@
 #include "app/Dump.h"
 
+#include <cctype>
+#include <string>
+
 #include "app/Expectation.h"
 #include "app/ScriptTarget.h"
 #include "platform/core/Component.h"
@@ -9,11 +12,23 @@ namespace ws::app {
 
 namespace {
 
-// The readable fields of `self` as `type`, instance fields only.
+// Field names that hold credentials (api keys, tokens, passwords).
+bool IsSecretField(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"apikey", "api_key", "secret", "token", "password"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// The readable fields of `self` as `type`, instance fields only. Fields whose names
+// mark them as secrets (api keys, tokens) are shown as "<hidden>", never their value.
 Value Fields(const TypeInfo& type, const void* self) {
   Value out = Value::MakeObject();
-  for (const FieldInfo& f : type.fields)
-    if (f.get && !f.is(kOneShot) && !f.is(kStatic)) out.set(f.name, f.get(self));
+  for (const FieldInfo& f : type.fields) {
+    if (!f.get || f.is(kOneShot) || f.is(kStatic)) continue;
+    out.set(f.name, IsSecretField(f.name) ? Value("<hidden>") : f.get(self));
+  }
   return out;
 }
 
