@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t kFixedBit = 1, kUpdateBit = 2, kLateBit = 4;
 }
 
-Component::~Component() = default;
+Component::~Component() { ++componentsVersion_; }
 
 // ---- pooled allocation: size classes of 16 bytes up to 1 KiB, carved from 64 KiB
 // blocks that live for the whole run; larger components use the global heap.
@@ -93,6 +93,11 @@ bool Component::CompareTag(std::string_view tag) const { return gameObject_->Com
 void Component::FixedUpdate() { noCallbackMask_ |= kFixedBit; }
 void Component::Update() { noCallbackMask_ |= kUpdateBit; }
 void Component::LateUpdate() { noCallbackMask_ |= kLateBit; }
+void Component::OnTriggerEnter(Collider&) { noCallbackMask_ |= kTriggerEnter; }
+void Component::OnTriggerStay(Collider&) { noCallbackMask_ |= kTriggerStay; }
+void Component::OnTriggerExit(Collider&) { noCallbackMask_ |= kTriggerExit; }
+void Component::OnCollisionEnter(const Collision&) { noCallbackMask_ |= kCollisionEnter; }
+void Component::OnCollisionExit(const Collision&) { noCallbackMask_ |= kCollisionExit; }
 
 // ---- timed calls
 static const OperationInfo* InvokableOperation(const Component& c, std::string_view name) {

@@ -70,6 +70,21 @@ class Component : public Object {
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 
+  // ---- Contact callbacks in use ----
+  // The base contact callbacks mark themselves when they run (the component does not
+  // override them), so physics stops calling them: true until that happened.
+  enum ContactCallback : uint8_t {
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32,
+    kCollisionEnter = 64,
+    kCollisionExit = 128,
+  };
+  bool UsesContactCallback(ContactCallback which) const { return !(noCallbackMask_ & which); }
+  // Grows whenever a component is made or destroyed, so a facility that caches which
+  // callbacks an object's components use knows when to look again.
+  static uint64_t componentsVersion() { return componentsVersion_; }
+
   // ---- Engine callbacks: override what the component uses. ----
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -79,23 +94,24 @@ class Component : public Object {
   virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& other);
+  virtual void OnTriggerStay(Collider& other);
+  virtual void OnTriggerExit(Collider& other);
+  virtual void OnCollisionEnter(const Collision& collision);
+  virtual void OnCollisionExit(const Collision& collision);
   // Particles of `system`'s object hit this component's object; or, on the particle
   // system's own object, `other` was hit. `count` particles hit in this frame.
   virtual void OnParticleCollision(GameObject& /*other*/, int /*count*/) {}
 
  protected:
-  Component() = default;
+  Component() { ++componentsVersion_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   friend struct EngineInternals;
-  // Set by the base implementations: the engine drops this component from that list.
+  // Set by the base implementations: the engine drops this component from that list
+  // (bits 1, 2, 4: fixed, update, late) and physics skips the contact callback.
   // First, next to the vtable pointer: the per-frame passes read both.
   uint8_t noCallbackMask_ = 0;
   bool enabled_ = true;
@@ -108,6 +124,7 @@ class Component : public Object {
   // engine's per-frame lists live in the engine, by object slot.)
   GameObject* gameObject_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  static inline uint64_t componentsVersion_ = 0;
 };
 
 }  // namespace ws

@@ -14,6 +14,7 @@ class BoxCollider final : public Collider {
 
  private:
   void Describe(const Vector3& scale, ColliderShape& out) const override;
+  std::span<const std::byte> ShapeSettings() const override { return FieldBytes(center, size); }
 };
 
 }  // namespace ws

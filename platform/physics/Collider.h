@@ -11,7 +11,9 @@
 // exit for every collider overlapping them where at least one side has a body.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -41,6 +43,17 @@ class Collider : public Component {
   ~Collider() override;
   // The shape in this object's frame, sizes multiplied by `scale` (the lossy scale).
   virtual void Describe(const Vector3& scale, ColliderShape& out) const = 0;
+  // The fields Describe reads, as bytes (at most 32): every step the physics world
+  // compares them with their last values before it asks for the shape again. Empty:
+  // Describe every step (a mesh whose contents may change).
+  virtual std::span<const std::byte> ShapeSettings() const { return {}; }
+  // The bytes from `first` to the end of `last` (fields declared one after another).
+  template <class First, class Last>
+  static std::span<const std::byte> FieldBytes(const First& first, const Last& last) {
+    const auto* a = reinterpret_cast<const std::byte*>(&first);
+    const auto* b = reinterpret_cast<const std::byte*>(&last) + sizeof(Last);
+    return {a, static_cast<size_t>(b - a)};
+  }
   void OnEnable() override;
   void OnDisable() override;
 

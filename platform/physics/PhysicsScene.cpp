@@ -1,9 +1,11 @@
 #include "platform/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -23,43 +25,47 @@ namespace ws {
 using bullet::kNone;
 using bullet::ObjectId;
 
+// The fields every step reads come first, so the per-step passes touch one cache line
+// of each record.
 struct PhysicsScene::BodyRec {
   Rigidbody* rb = nullptr;
   Transform* transform = nullptr;  // rb's, cached: read every step
+  uint64_t stamp = 0;  // transform stamp after our last read or write
   uint32_t serial = 0;
   ObjectId obj = kNone;
-  uint64_t stamp = 0;  // transform stamp after our last read or write
-  bullet::ObjectDesc desc;
   bool dirty = true;            // shapes or motion changed: rebuild
-  std::vector<int> colliders;   // slots of colliders it owns (members and followers)
-  std::vector<int> members;     // collider slot per compound child index
   bool moved = false;           // moved in the last step or by code: followers follow
-  bool live = false;            // awake or kinematic after the last step
   // The Rigidbody's settings as last applied; BodyDesc is rebuilt when they differ.
   struct Settings {
     float mass, drag, angularDrag, sleepThreshold;
     bool useGravity, isKinematic;
-    int constraints, layer;
+    int constraints;  // (layers come from the colliders, which watch their own)
     bool operator==(const Settings&) const = default;
   } settings{};
+  std::vector<int> colliders;   // slots of colliders it owns (members and followers)
+  std::vector<int> members;     // collider slot per compound child index
+  bullet::ObjectDesc desc;
 };
 
 struct PhysicsScene::ColliderRec {
   Collider* c = nullptr;
   Transform* transform = nullptr;  // c's, cached: read every step
+  uint64_t stamp = ~uint64_t(0);
   uint32_t serial = 0;
   int owner = -1;        // body slot, -1 static
   ObjectId obj = kNone;  // own world object: static colliders and followers of a body
   int child = -1;        // index in the owner's compound (members)
-  uint64_t stamp = ~uint64_t(0);
-  bool trigger = false;
   int layer = 0;
+  bool trigger = false;
+  bool dirty = true;
+  uint8_t settingsSize = 0;                // of Collider::ShapeSettings, 0: none
+  const std::byte* settings = nullptr;     // the collider's shape settings
+  std::array<std::byte, 32> settingsSeen;  // their values when last described
+  std::vector<uint32_t> pairs;  // in pairs_, those where it is a
   Vector3 scale{1, 1, 1};
   ColliderShape shape;
   bullet::Pose rel;  // pose in the owner's frame (members, followers); world when static
   std::shared_ptr<bullet::MeshData> mesh;
-  bool dirty = true;
-  std::vector<Pair> touching;  // contacts with colliders of higher serial
 };
 
 struct PhysicsScene::RopeRec {
@@ -71,6 +77,9 @@ struct PhysicsScene::RopeRec {
 namespace {
 
 bullet::Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
+
+// Read for every body and collider every step; a root's is its own, without a call.
+uint64_t StampOf(const Transform& t) { return t.parent() ? t.worldStamp() : t.localStamp(); }
 
 bullet::Pose Compose(const bullet::Pose& a, const bullet::Pose& b) {
   return {a.position + a.rotation * b.position, a.rotation * b.rotation};
@@ -86,22 +95,57 @@ bool Near(const bullet::Pose& a, const bullet::Pose& b) {
          std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
 }
 
-// Calls `f` on each started, enabled component of `target` (its Transform has no
-// contact callbacks). `removals` counts colliders and bodies leaving the world: when a
-// callback changes it, the object may be gone, so it is looked up again.
+// Equal bytes, compared in 4-byte words (`size` is a multiple of 4): inline, where a
+// library call would cost more than the compare.
+bool SameWords(const std::byte* a, const std::byte* b, size_t size) {
+  for (size_t i = 0; i < size; i += 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a + i, 4);
+    std::memcpy(&y, b + i, 4);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+constexpr uint8_t kAllContactCallbacks = Component::kTriggerEnter | Component::kTriggerStay |
+                                         Component::kTriggerExit | Component::kCollisionEnter |
+                                         Component::kCollisionExit;
+
+// The contact callbacks some component of `go` may use (its Transform has none).
+uint8_t ListenersOf(const GameObject& go) {
+  uint8_t mask = 0;
+  const Transform* t = &go.transform();
+  for (const auto& c : go.components()) {
+    if (!c || c.get() == t) continue;
+    for (uint8_t bit = Component::kTriggerEnter; bit; bit <<= 1)
+      if (c->UsesContactCallback(static_cast<Component::ContactCallback>(bit))) mask |= bit;
+    if (mask == kAllContactCallbacks) break;
+  }
+  return mask;
+}
+
+// Calls `f` on each started, enabled component of `target` that uses the callback
+// `bit`. `removals` counts colliders and bodies leaving the world: when a callback
+// changes it, the object may be gone, so it is looked up again. Returns true when a
+// component turned out not to use the callback (listener masks are stale).
 template <class F>
-void SendTo(GameObject& target, const uint64_t& removals, F&& f) {
-  if (!target.activeInHierarchy()) return;
+bool SendTo(GameObject& target, Component::ContactCallback bit, const uint64_t& removals, F&& f) {
+  if (!target.activeInHierarchy()) return false;
+  bool stale = false;
   Ref<GameObject> alive = &target;
   const Transform* t = &target.transform();
   const auto& comps = target.components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (!c || c == t || !c->started() || !c->enabled() || c->IsDestroying()) continue;
+    if (!c || c == t || !c->UsesContactCallback(bit) || !c->started() || !c->enabled() ||
+        c->IsDestroying())
+      continue;
     const uint64_t before = removals;
     f(*c);
-    if (removals != before && (!alive || !alive->activeInHierarchy())) return;
+    if (removals != before && (!alive || !alive->activeInHierarchy())) return true;
+    stale |= !c->UsesContactCallback(bit);
   }
+  return stale;
 }
 
 }  // namespace
@@ -157,7 +201,11 @@ void PhysicsScene::Clear() {
   colliders_.clear();
   bodies_.clear();
   objUsers_.clear();
+  pairs_.clear();
   events_.clear();
+  liveDynamic_.clear();
+  live_.clear();
+  listen_.clear();
   world_ = std::make_unique<bullet::World>();
   world_->SetGravity(GetPhysicsSettings().gravity);
   ownersDirty_ = true;
@@ -187,6 +235,8 @@ void PhysicsScene::Add(Collider& c) {
   r.transform = &c.transform();
   r.serial = nextSerial_++;
   c.slot_ = slot;
+  if (listen_.size() < colliders_.size()) listen_.resize(colliders_.size());
+  listen_[slot] = {};
   ownersDirty_ = true;
 }
 
@@ -215,6 +265,8 @@ void PhysicsScene::Add(Rigidbody& rb) {
   b.transform = &rb.transform();
   b.serial = nextSerial_++;
   rb.slot_ = slot;
+  if (live_.size() < bodies_.size()) live_.resize(bodies_.size());
+  live_[slot] = false;
   ownersDirty_ = true;
 }
 
@@ -236,6 +288,7 @@ void PhysicsScene::Remove(Rigidbody& rb) {
     objUsers_[b.obj] = {};
   }
   bodies_[rb.slot_].reset();
+  live_[rb.slot_] = false;
   rb.slot_ = -1;
   ownersDirty_ = true;
   ++removals_;
@@ -340,6 +393,7 @@ void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
   r.owner = owner;
   r.child = -1;
   r.dirty = true;
+  listen_[r.c->slot_].generation = 0;  // another body's object listens now
   if (owner >= 0) {
     bodies_[owner]->colliders.push_back(r.c->slot_);
     bodies_[owner]->dirty = true;
@@ -350,14 +404,19 @@ void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
 void PhysicsScene::RefreshCollider(ColliderRec& r) {
   Collider& c = *r.c;
   Transform& t = *r.transform;
-  const uint64_t stamp = t.worldStamp();
+  const uint64_t stamp = StampOf(t);
   const bool moved = stamp != r.stamp;
   const bool trigger = c.isTrigger;
   const int layer = c.gameObject().layer;
   if (!moved && !r.dirty && trigger == r.trigger && layer == r.layer) {
-    ColliderShape shape;
-    c.Describe(r.scale, shape);
-    if (shape == r.shape) return;
+    // Every collider, every step: the settings' bytes tell, else the shape itself.
+    if (r.settingsSize) {
+      if (SameWords(r.settings, r.settingsSeen.data(), r.settingsSize)) return;
+    } else {
+      ColliderShape shape = r.shape;  // described over a copy, so bytes compare
+      c.Describe(r.scale, shape);
+      if (std::memcmp(&shape, &r.shape, sizeof shape) == 0) return;
+    }
   }
   if (moved && !r.dirty) {
     int owner = FindOwner(t);  // re-parented?
@@ -366,6 +425,13 @@ void PhysicsScene::RefreshCollider(ColliderRec& r) {
   Vector3 scale = moved || r.dirty ? t.lossyScale() : r.scale;
   ColliderShape shape;
   c.Describe(scale, shape);
+  const std::span<const std::byte> settings = c.ShapeSettings();
+  // Compared a word at a time every step (sizes in whole words, as the fields are).
+  r.settingsSize = settings.size() <= r.settingsSeen.size() && settings.size() % 4 == 0
+                       ? static_cast<uint8_t>(settings.size())
+                       : 0;
+  r.settings = settings.data();
+  std::copy_n(settings.data(), r.settingsSize, r.settingsSeen.begin());
   const bool structural = r.dirty || trigger != r.trigger || layer != r.layer || !(shape == r.shape);
   if (trigger != r.trigger && !r.dirty) DropContacts(r);  // a new stint
   if (shape.kind == bullet::ShapeKind::Mesh && (r.dirty || !(shape == r.shape))) {
@@ -456,10 +522,11 @@ void PhysicsScene::RebuildBody(int slot) {
   }
   b.desc = d;
   const Rigidbody& rb = *b.rb;
-  b.settings = {rb.mass,       rb.drag,          rb.angularDrag,   rb.sleepThreshold,
-                rb.useGravity, rb.isKinematic, rb.constraints, rb.gameObject().layer};
-  b.stamp = rb.transform().worldStamp();
-  b.live = true;
+  b.settings = {rb.mass,       rb.drag,        rb.angularDrag, rb.sleepThreshold,
+                rb.useGravity, rb.isKinematic, rb.constraints};
+  b.stamp = StampOf(rb.transform());
+  live_[slot] = true;
+  if (d.motion == bullet::Motion::Dynamic) liveDynamic_.push_back(slot);
   b.dirty = false;
   for (int cs : b.colliders) {
     ColliderRec& r = *colliders_[cs];
@@ -467,32 +534,31 @@ void PhysicsScene::RebuildBody(int slot) {
   }
 }
 
-void PhysicsScene::Sync() {
-  // Bodies and colliders on their way out (Destroy asked) leave now.
-  for (auto& b : bodies_)
-    if (b && b->rb->IsDestroying()) Remove(*b->rb);
-  for (auto& c : colliders_)
-    if (c && (c->c->IsDestroying() || c->c->gameObject().IsDestroying())) Remove(*c->c);
-
-  if (ownersDirty_) {
-    ownersDirty_ = false;
-    for (auto& c : colliders_) {
-      if (!c) continue;
-      int owner = FindOwner(c->c->transform());
-      if (owner != c->owner) SetOwner(*c, owner);
-    }
+void PhysicsScene::AssignOwners() {
+  ownersDirty_ = false;
+  for (auto& c : colliders_) {
+    if (!c || c->c->IsDestroying()) continue;
+    int owner = FindOwner(c->c->transform());
+    if (owner != c->owner) SetOwner(*c, owner);
   }
+}
 
-  // Bodies: settings, and transforms written by code (teleport).
+void PhysicsScene::Sync() {
+  // Bodies: those on their way out (Destroy asked, which marks the components too)
+  // leave now; the others take their settings and transforms written by code (teleport).
+  moving_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     if (!bodies_[i]) continue;
     BodyRec& b = *bodies_[i];
+    if (b.rb->IsDestroying()) {
+      Remove(*b.rb);
+      continue;
+    }
     b.moved = false;
     if (b.obj == kNone || b.dirty) continue;
     const Rigidbody& rb = *b.rb;
-    const BodyRec::Settings settings{rb.mass,       rb.drag,          rb.angularDrag,
-                                     rb.sleepThreshold, rb.useGravity, rb.isKinematic,
-                                     rb.constraints, rb.gameObject().layer};
+    const BodyRec::Settings settings{rb.mass,       rb.drag,        rb.angularDrag, rb.sleepThreshold,
+                                     rb.useGravity, rb.isKinematic, rb.constraints};
     if (!(settings == b.settings)) {
       b.settings = settings;
       bullet::ObjectDesc d = BodyDesc(b);
@@ -500,29 +566,43 @@ void PhysicsScene::Sync() {
       world_->SetDesc(b.obj, d);
       b.desc = d;
     }
-    const uint64_t stamp = b.transform->worldStamp();
+    const uint64_t stamp = StampOf(*b.transform);
     if (stamp != b.stamp) {
       world_->SetPose(b.obj, PoseOf(*b.transform));
       b.stamp = stamp;
       b.moved = true;
     } else {
-      b.moved = b.live;
+      b.moved = live_[i];
     }
+    if (b.moved) moving_.push_back(static_cast<int>(i));
   }
 
-  for (auto& c : colliders_)
-    if (c) RefreshCollider(*c);
+  if (ownersDirty_) AssignOwners();
+
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRec* c = colliders_[i].get();
+    if (!c) continue;
+    if (c->c->IsDestroying())
+      Remove(*c->c);
+    else
+      RefreshCollider(*c);
+  }
 
   for (size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i] && bodies_[i]->dirty) RebuildBody(static_cast<int>(i));
 
   // Followers ride on their bodies.
-  for (auto& bp : bodies_) {
-    if (!bp || !bp->moved) continue;
-    bullet::Pose pose = world_->GetPose(bp->obj);
-    for (int cs : bp->colliders) {
+  for (int slot : moving_) {
+    BodyRec* b = bodies_[slot].get();
+    if (!b || !b->moved || b->obj == kNone) continue;
+    bool havePose = false;
+    bullet::Pose pose;
+    for (int cs : b->colliders) {
       ColliderRec& r = *colliders_[cs];
-      if (r.obj != kNone) world_->SetPose(r.obj, Compose(pose, r.rel));
+      if (r.obj == kNone) continue;
+      if (!havePose) pose = world_->GetPose(b->obj);
+      havePose = true;
+      world_->SetPose(r.obj, Compose(pose, r.rel));
     }
   }
   SyncRopes();
@@ -579,20 +659,27 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::WriteBack() {
-  for (auto& bp : bodies_) {
-    if (!bp || bp->obj == kNone) continue;
-    BodyRec& b = *bp;
-    const bool dynamic = b.desc.motion == bullet::Motion::Dynamic;
-    const bool awake = world_->IsAwake(b.obj);
-    b.live = !dynamic || awake;
-    if (!dynamic || !awake) continue;
+  // Only awake dynamic bodies can have moved; the others rest (live: awake or kinematic).
+  for (int slot : liveDynamic_)
+    if (BodyRec* b = bodies_[slot].get(); b && b->desc.motion == bullet::Motion::Dynamic)
+      live_[slot] = false;
+  liveDynamic_.clear();
+  awake_.clear();
+  world_->CollectAwakeDynamic(awake_);
+  for (ObjectId id : awake_) {
+    if (id < 0 || static_cast<size_t>(id) >= objUsers_.size()) continue;
+    const int slot = objUsers_[id].body;
+    if (slot < 0 || !bodies_[slot] || bodies_[slot]->obj != id) continue;
+    BodyRec& b = *bodies_[slot];
+    live_[slot] = true;
+    liveDynamic_.push_back(slot);
     bullet::Pose p = world_->GetPose(b.obj);
     Transform& t = *b.transform;
     t.SetPositionAndRotation(p.position, p.rotation);
-    b.stamp = t.worldStamp();
+    b.stamp = StampOf(t);
     for (int cs : b.colliders) {
       ColliderRec& r = *colliders_[cs];
-      r.stamp = r.transform->worldStamp();
+      r.stamp = StampOf(*r.transform);
     }
   }
 }
@@ -607,13 +694,18 @@ PhysicsScene::ColliderRec* PhysicsScene::RecFor(ObjectId obj, int child) const {
   return colliders_[members[child]].get();
 }
 
-// A static collider, or one on a sleeping body: its contacts cannot change.
-bool PhysicsScene::Frozen(const ColliderRec& r) const {
-  return r.owner < 0 || !bodies_[r.owner] || !bodies_[r.owner]->live;
+// An awake or kinematic body; static colliders (-1) and sleeping bodies cannot change
+// their contacts.
+bool PhysicsScene::Live(int bodySlot) const {
+  return bodySlot >= 0 && live_[bodySlot];
 }
 
 void PhysicsScene::ComputeEvents() {
   ++stepCount_;
+  if (Component::componentsVersion() != seenComponentsVersion_) {
+    seenComponentsVersion_ = Component::componentsVersion();
+    ++listenGeneration_;
+  }
   contacts_.clear();
   // Pairs of sleeping or static colliders are not reported: they carry on unchanged.
   world_->CollectContacts(contacts_);
@@ -632,17 +724,22 @@ void PhysicsScene::ComputeEvents() {
       normal = -normal;
     }
     Pair* p = nullptr;
-    for (Pair& q : ra->touching)
-      if (q.serialB == rb->serial) {
-        p = &q;
+    for (uint32_t i : ra->pairs)
+      if (pairs_[i].serialB == rb->serial) {
+        p = &pairs_[i];
         break;
       }
     if (p && p->lastStep == stepCount_) continue;  // another point of the same pair
     const bool entered = !p;
     if (entered) {
-      p = &ra->touching.emplace_back();
+      ra->pairs.push_back(static_cast<uint32_t>(pairs_.size()));
+      p = &pairs_.emplace_back();
+      p->serialA = ra->serial;
       p->serialB = rb->serial;
+      p->slotA = ra->c->slot_;
       p->slotB = rb->c->slot_;
+      p->ownerA = ra->owner;
+      p->ownerB = rb->owner;
       p->trigger = trigger;
       Vector3 va(0), vb(0);
       if (ra->owner >= 0 && bodies_[ra->owner]->obj != kNone)
@@ -656,28 +753,21 @@ void PhysicsScene::ComputeEvents() {
     if (entered || trigger)
       PushEvent(entered ? (trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter)
                         : EventKind::TriggerStay,
-                *ra, *p);
+                *p);
   }
-  // Pairs not seen: carried on when both sides are frozen, else ended.
-  for (auto& rp : colliders_) {
-    if (!rp) continue;
-    auto& list = rp->touching;
-    for (size_t i = 0; i < list.size();) {
-      Pair& p = list[i];
-      if (p.lastStep == stepCount_) {
-        ++i;
-        continue;
-      }
-      const ColliderRec& other = *colliders_[p.slotB];
-      if (Frozen(*rp) && Frozen(other)) {
-        p.lastStep = stepCount_;
-        if (p.trigger) PushEvent(EventKind::TriggerStay, *rp, p);
-        ++i;
-        continue;
-      }
-      PushEvent(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *rp, p);
-      list[i] = list.back();
-      list.pop_back();
+  // Pairs not seen: carried on when neither side can have moved, else ended.
+  for (size_t i = 0; i < pairs_.size();) {
+    Pair& p = pairs_[i];
+    if (p.lastStep == stepCount_) {
+      ++i;
+    } else if (!Live(p.ownerA) && !Live(p.ownerB)) {
+      p.lastStep = stepCount_;
+      if (p.trigger && ((Listens(p.slotA) | Listens(p.slotB)) & Component::kTriggerStay))
+        PushEvent(EventKind::TriggerStay, p);
+      ++i;
+    } else {
+      PushEvent(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p);
+      RemovePair(i);
     }
   }
   std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
@@ -687,8 +777,32 @@ void PhysicsScene::ComputeEvents() {
   });
 }
 
-void PhysicsScene::PushEvent(EventKind kind, const ColliderRec& a, const Pair& p) {
-  const ColliderRec& b = *colliders_[p.slotB];
+namespace {
+constexpr Component::ContactCallback kCallbackOf[] = {
+    Component::kTriggerEnter, Component::kTriggerStay, Component::kTriggerExit,
+    Component::kCollisionEnter, Component::kCollisionExit};
+}  // namespace
+
+uint8_t PhysicsScene::FindListeners(int slot) {
+  Listeners& l = listen_[slot];
+  {
+    const ColliderRec& r = *colliders_[slot];
+    l.generation = listenGeneration_;
+    const GameObject& own = r.c->gameObject();
+    l.mask = ListenersOf(own);
+    if (r.owner >= 0 && bodies_[r.owner]) {
+      const GameObject& body = bodies_[r.owner]->rb->gameObject();
+      if (&body != &own) l.mask |= ListenersOf(body);
+    }
+  }
+  return l.mask;
+}
+
+void PhysicsScene::PushEvent(EventKind kind, const Pair& p) {
+  const uint8_t bit = kCallbackOf[static_cast<int>(kind)];
+  if (!(Listens(p.slotA) & bit) && !(Listens(p.slotB) & bit)) return;
+  ColliderRec& a = *colliders_[p.slotA];
+  ColliderRec& b = *colliders_[p.slotB];
   Event& e = events_.emplace_back();
   e.kind = kind;
   e.serialA = a.serial;
@@ -700,15 +814,34 @@ void PhysicsScene::PushEvent(EventKind kind, const ColliderRec& a, const Pair& p
   if (!p.trigger) e.contact = p.contact;
 }
 
-void PhysicsScene::DropContacts(ColliderRec& r) {
-  r.touching.clear();
-  for (auto& other : colliders_) {
-    if (!other || other.get() == &r) continue;
-    auto& list = other->touching;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const Pair& p) { return p.serialB == r.serial; }),
-               list.end());
+void PhysicsScene::RemovePair(size_t index) {
+  auto relist = [&](int slot, uint32_t from, uint32_t to) {
+    auto& list = colliders_[slot]->pairs;
+    auto it = std::find(list.begin(), list.end(), from);
+    assert(it != list.end());
+    if (to != from) {
+      *it = to;
+    } else {
+      *it = list.back();
+      list.pop_back();
+    }
+  };
+  const auto i = static_cast<uint32_t>(index);
+  relist(pairs_[i].slotA, i, i);
+  const auto last = static_cast<uint32_t>(pairs_.size() - 1);
+  if (i != last) {
+    pairs_[i] = pairs_[last];
+    relist(pairs_[i].slotA, last, i);
   }
+  pairs_.pop_back();
+}
+
+void PhysicsScene::DropContacts(ColliderRec& r) {
+  for (size_t i = 0; i < pairs_.size();)
+    if (pairs_[i].serialA == r.serial || pairs_[i].serialB == r.serial)
+      RemovePair(i);
+    else
+      ++i;
 }
 
 // ------------------------------------------------------------------ delivery
@@ -725,14 +858,16 @@ void PhysicsScene::DeliverContacts() {
   };
   // The collider's object, then its body's object when that is another one. False when
   // a callback took either collider out of the world.
+  bool stale = false;
   auto deliver = [&](const Event& e, Collider& self, auto&& f) {
+    const Component::ContactCallback bit = kCallbackOf[static_cast<int>(e.kind)];
     const uint64_t before = removals_;
     GameObject& own = self.gameObject();
     Rigidbody* body = AttachedBody(self);
-    SendTo(own, removals_, f);
+    stale |= SendTo(own, bit, removals_, f);
     if (removals_ != before && !valid(e)) return false;
     if (body && &body->gameObject() != &own) {
-      SendTo(body->gameObject(), removals_, f);
+      stale |= SendTo(body->gameObject(), bit, removals_, f);
       if (removals_ != before && !valid(e)) return false;
     }
     return true;
@@ -780,6 +915,8 @@ void PhysicsScene::DeliverContacts() {
       }
     }
   }
+  // Components that turned out not to use a callback: the masks shrink from the next step.
+  if (stale) ++listenGeneration_;
 }
 
 // ------------------------------------------------------------------ queries
@@ -826,7 +963,7 @@ void PhysicsScene::MoveBody(Rigidbody& rb, const Vector3& position, const Quater
   if (id == kNone || !rb.isKinematic) return;  // a dynamic body follows its transform
   world_->MoveKinematic(id, {position, rotation});
   BodyRec& b = *bodies_[rb.slot_];
-  b.stamp = t.worldStamp();
+  b.stamp = StampOf(t);
   b.moved = true;
 }
 
@@ -891,16 +1028,15 @@ std::string PhysicsScene::Dump() const {
                        r.layer,
                        r.owner >= 0 ? bodies_[r.owner]->rb->gameObject().path() : "none");
   }
-  std::vector<std::pair<const ColliderRec*, const Pair*>> pairs;
-  for (const auto& cp : colliders_)
-    if (cp)
-      for (const Pair& p : cp->touching) pairs.emplace_back(cp.get(), &p);
-  std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
-    return std::tie(x.first->serial, x.second->serialB) < std::tie(y.first->serial, y.second->serialB);
+  std::vector<const Pair*> pairs;
+  for (const Pair& p : pairs_) pairs.push_back(&p);
+  std::sort(pairs.begin(), pairs.end(), [](const Pair* x, const Pair* y) {
+    return std::tie(x->serialA, x->serialB) < std::tie(y->serialA, y->serialB);
   });
-  for (const auto& [a, p] : pairs)
+  for (const Pair* p : pairs)
     out << fmt::format("contact {} {} {}\n", p->trigger ? "trigger" : "collision",
-                       a->c->gameObject().path(), colliders_[p->slotB]->c->gameObject().path());
+                       colliders_[p->slotA]->c->gameObject().path(),
+                       colliders_[p->slotB]->c->gameObject().path());
   return out.str();
 }
 

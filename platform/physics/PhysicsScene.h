@@ -13,7 +13,9 @@
 //      deactivated or destroyed have already lost their pairs silently.
 // Then FramePhase::Contacts delivers the events in a fixed order (trigger enter, stay,
 // exit, collision enter, exit; within each by the colliders' creation order) to the
-// started, enabled components of both objects (and of the bodies' objects).
+// started, enabled components of both objects (and of the bodies' objects). Components
+// that do not override a callback are skipped once their base implementation has run,
+// and events nobody on either side listens to are not queued at all.
 #pragma once
 
 #include <cstdint>
@@ -110,10 +112,12 @@ class PhysicsScene {
     Vector3 relativeVelocity{0};  // b's velocity minus a's
     float impulse = 0;
   };
-  // A touching pair, kept by the collider of lower serial (a).
+  // A touching pair of colliders; a is the one of lower serial. Kept in one table, so
+  // the pass over the pairs that carry on unseen walks one array.
   struct Pair {
-    uint32_t serialB = 0;
-    int slotB = -1;  // b's slot; pairs are dropped before a slot is reused
+    uint32_t serialA = 0, serialB = 0;
+    int slotA = -1, slotB = -1;    // collider slots: pairs are dropped before a slot is reused
+    int ownerA = -1, ownerB = -1;  // body slots, -1 static (changing body drops the pairs)
     bool trigger = false;
     uint64_t lastStep = 0;
     ContactInfo contact;
@@ -138,9 +142,16 @@ class PhysicsScene {
   void PlaceOwn(ColliderRec& r);
   void DestroyOwn(ColliderRec& r);
   void DropContacts(ColliderRec& r);
-  void PushEvent(EventKind kind, const ColliderRec& a, const Pair& p);
-  bool Frozen(const ColliderRec& r) const;
+  void PushEvent(EventKind kind, const Pair& p);
+  void RemovePair(size_t index);
+  bool Live(int bodySlot) const;
+  uint8_t Listens(int colliderSlot) {
+    const Listeners& l = listen_[colliderSlot];
+    return l.generation == listenGeneration_ ? l.mask : FindListeners(colliderSlot);
+  }
+  uint8_t FindListeners(int colliderSlot);
   void SyncRopes();
+  void AssignOwners();
   void WriteBack();
   void ComputeEvents();
   ColliderRec* RecFor(bullet::ObjectId obj, int child) const;
@@ -154,11 +165,29 @@ class PhysicsScene {
     int collider = -1;
   };
   std::vector<ObjUser> objUsers_;  // by bullet::ObjectId
+  std::vector<Pair> pairs_;
   std::vector<Event> events_;
   std::vector<bullet::Contact> contacts_;
+  std::vector<bullet::ObjectId> awake_;  // scratch of WriteBack
+  std::vector<int> liveDynamic_;  // slots of the dynamic bodies that are live
+  std::vector<int> moving_;       // scratch of Sync: slots of bodies that moved
+  // By body slot: awake or kinematic after the last step (static colliders and sleeping
+  // bodies cannot change their contacts).
+  std::vector<uint8_t> live_;
+  // By collider slot: the contact callbacks (Component::ContactCallback bits) some
+  // component on its object or its body's object may use, as of `generation`.
+  struct Listeners {
+    uint64_t generation = 0;  // 0: not known
+    uint8_t mask = 0;
+  };
+  std::vector<Listeners> listen_;
   uint32_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
   uint64_t removals_ = 0;  // bodies and colliders removed so far: callbacks may remove some
+  // Generation of the colliders' listener masks: bumped when components come or go, or
+  // when a delivery finds a component that does not use a callback.
+  uint64_t listenGeneration_ = 1;
+  uint64_t seenComponentsVersion_ = 0;
   bool ownersDirty_ = true;
   double lastStepSeconds_ = 0;
 };

@@ -171,3 +171,60 @@ TEST_F(PhysicsContacts, LayerMatrixSilencesIgnoredPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Uses trigger entry only: the other contact callbacks are the base ones.
+class EnterOnly : public Component {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+WORKSITE_COMPONENT(EnterOnly)
+
+TEST_F(PhysicsContacts, ListenersAddedLaterHearContactsAlreadyGoing) {
+  struct Row {
+    const char* name;
+    bool onChildCollider;  // the crate's collider sits on a child of the body's object
+    bool logOnZone;        // else on the crate's body object
+  };
+  const Row rows[] = {
+      {"zone", false, true},
+      {"body object", false, false},
+      {"body object of a child collider", true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    zone->GetComponent<BoxCollider>()->size = {4, 4, 4};
+    zone->AddComponent<EnterOnly>();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->AddComponent<Rigidbody>()->useGravity = false;
+    GameObject* shape = crate;
+    if (r.onChildCollider) {
+      shape = GameObject::Create("Shape");
+      shape->transform().SetParent(&crate->transform());
+    }
+    shape->AddComponent<BoxCollider>();
+    Steps(5);  // inside, with no one using stays
+    auto* enterOnly = zone->GetComponent<EnterOnly>();
+    EXPECT_EQ(enterOnly->enters, 1);
+    EXPECT_FALSE(enterOnly->UsesContactCallback(Component::kTriggerStay));
+    EXPECT_TRUE(enterOnly->UsesContactCallback(Component::kTriggerEnter));
+
+    auto* log = (r.logOnZone ? zone : crate)->AddComponent<ContactLog>();
+    Steps(3);
+    EXPECT_EQ(log->Count("stay"), 3);
+    EXPECT_EQ(log->Count("enter"), 0);
+    const std::string other = r.logOnZone ? shape->name : "Zone";
+    EXPECT_EQ(log->lines.back(), std::to_string(ContactLog::step) + " stay " + other);
+    crate->transform().SetPosition({20, 0, 0});
+    Steps(2);
+    EXPECT_EQ(log->Count("exit"), 1);
+    EXPECT_EQ(enterOnly->enters, 1);
+  }
+}
+
+}  // namespace

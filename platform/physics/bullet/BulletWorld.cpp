@@ -500,6 +500,16 @@ void World::AddTorque(ObjectId id, const Vector3& torque, bool impulse) {
 }
 
 bool World::IsAwake(ObjectId id) const { return impl_->Get(id).body->isActive(); }
+
+void World::CollectAwakeDynamic(std::vector<ObjectId>& out) const {
+  // Bullet's own list of movable bodies, rather than a lookup per object.
+  const auto& bodies = impl_->world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    const btRigidBody* b = bodies[i];
+    if (!b->isStaticOrKinematicObject() && b->isActive()) out.push_back(b->getUserIndex());
+  }
+}
+
 void World::WakeUp(ObjectId id) { impl_->Get(id).body->activate(true); }
 void World::Sleep(ObjectId id) {
   btRigidBody& b = *impl_->Get(id).body;

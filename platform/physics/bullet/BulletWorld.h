@@ -134,6 +134,8 @@ class World {
   void AddForceAtPoint(ObjectId id, const Vector3& force, const Vector3& worldPoint, bool impulse);
   void AddTorque(ObjectId id, const Vector3& torque, bool impulse);
   bool IsAwake(ObjectId id) const;
+  // Appends the dynamic objects awake now: after a step, the only ones that moved.
+  void CollectAwakeDynamic(std::vector<ObjectId>& out) const;
   void WakeUp(ObjectId id);
   void Sleep(ObjectId id);
 
