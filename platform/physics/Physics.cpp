@@ -4,12 +4,49 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Value.h"
 #include "platform/physics/PhysicsScene.h"
 
 namespace ws {
 
 namespace {
+
+// Where the settings in use came from. Settings from the file are loaded again after
+// Engine::Reset (a fresh run); settings installed by code (a test) stay.
+enum class SettingsSource { NotLoaded, File, Code };
+
+struct SettingsState {
+  PhysicsSettings settings;
+  SettingsSource source = SettingsSource::NotLoaded;
+  std::string file;  // "": physics.json in the configuration folder
+};
+
+SettingsState& State() {
+  // Never destroyed, like the physics scene that reads it.
+  static auto* state = new SettingsState;
+  return *state;
+}
+
+void Apply(const Value& v, const std::string& where);
+
+// The file's settings over the defaults. Returns false when the file is missing or bad
+// (one log line for a bad one); the defaults stay then.
+bool ReadFile(const std::string& path) {
+  std::ifstream in{path};
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  JsonParseResult r = ParseJson(text.str());
+  if (!r.ok()) {
+    Log::Error(path + ": " + r.error + " (physics settings: keeping the defaults)");
+    return false;
+  }
+  // The file sits in the configuration folder, so its settings are under "physics".
+  const Value* physics = r.value.isObject() ? r.value.find("physics") : nullptr;
+  Apply(physics ? *physics : r.value, path);
+  return true;
+}
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
@@ -66,7 +103,41 @@ bool GetIgnoreLayerCollision(int a, int b) {
 }
 
 void ApplySettings(const Value& v, std::string_view source) {
-  const std::string where(source);
+  GetPhysicsSettings();  // what is not given keeps the file's values
+  Apply(v, std::string(source));
+  State().source = SettingsSource::Code;
+}
+
+bool LoadSettings(std::string_view path) {
+  GetPhysicsSettings();
+  if (!ReadFile(std::string(path))) return false;
+  State().source = SettingsSource::Code;
+  return true;
+}
+
+void ResetSettings() {
+  State().settings = PhysicsSettings();
+  State().source = SettingsSource::Code;
+  PhysicsScene::Get().SetGravity(State().settings.gravity);
+}
+
+std::string settingsFile() {
+  const std::string& f = State().file;
+  return f.empty() ? Settings::DefaultFolder() + "/physics.json" : f;
+}
+
+void SetSettingsFile(std::string_view path) {
+  State().file = std::string(path);
+  State().source = SettingsSource::NotLoaded;
+}
+
+std::string Dump() { return PhysicsScene::Get().Dump(); }
+
+}  // namespace Physics
+
+namespace {
+
+void Apply(const Value& v, const std::string& where) {
   if (!v.isObject()) {
     Log::Error(where + ": physics settings must be an object");
     return;
@@ -74,8 +145,8 @@ void ApplySettings(const Value& v, std::string_view source) {
   if (const Value* g = v.find("gravity")) {
     if (g->isArray() && g->size() == 3 && g->asArray()[0].isNumber() &&
         g->asArray()[1].isNumber() && g->asArray()[2].isNumber())
-      SetGravity(Vector3(g->asArray()[0].asNumber(), g->asArray()[1].asNumber(),
-                         g->asArray()[2].asNumber()));
+      Physics::SetGravity(Vector3(g->asArray()[0].asNumber(), g->asArray()[1].asNumber(),
+                                  g->asArray()[2].asNumber()));
     else
       Log::Error(where + ": gravity: expected [x, y, z]");
   }
@@ -107,40 +178,36 @@ void ApplySettings(const Value& v, std::string_view source) {
         if (a < 0 || b < 0)
           Log::Error(where + ": ignoreCollisions[" + std::to_string(i) + "]: unknown layer");
         else
-          IgnoreLayerCollision(a, b, true);
+          Physics::IgnoreLayerCollision(a, b, true);
       }
     }
   }
   if (const Value* q = v.find("queriesHitTriggers")) {
     if (q->isBool())
-      SetQueriesHitTriggers(q->asBool());
+      Physics::SetQueriesHitTriggers(q->asBool());
     else
       Log::Error(where + ": queriesHitTriggers: expected true or false");
   }
 }
 
-bool LoadSettings(std::string_view path) {
-  std::ifstream in{std::string(path)};
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  JsonParseResult r = ParseJson(text.str());
-  if (!r.ok()) {
-    Log::Error(std::string(path) + ": " + r.error);
-    return false;
+}  // namespace
+
+PhysicsSettings& CurrentPhysicsSettings() { return State().settings; }
+
+PhysicsSettings& GetPhysicsSettings() {
+  SettingsState& s = State();
+  if (s.source == SettingsSource::NotLoaded) {
+    s.source = SettingsSource::File;  // first: applying the file reads the settings too
+    s.settings = PhysicsSettings();
+    ReadFile(Physics::settingsFile());
+    PhysicsScene::Get().SetGravity(s.settings.gravity);
   }
-  ApplySettings(r.value, path);
-  return true;
+  return s.settings;
 }
 
-void ResetSettings() {
-  GetPhysicsSettings() = PhysicsSettings();
-  PhysicsScene::Get().SetGravity(GetPhysicsSettings().gravity);
+void ReloadPhysicsSettingsOnNextUse() {
+  if (State().source == SettingsSource::File) State().source = SettingsSource::NotLoaded;
 }
-
-std::string Dump() { return PhysicsScene::Get().Dump(); }
-
-}  // namespace Physics
 
 namespace LayerMask {
 

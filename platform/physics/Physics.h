@@ -4,11 +4,17 @@
 // step are taken where they stand). A ray that starts inside a collider does not report
 // that collider; mesh colliders report the texture coordinate of the hit.
 //
-// Settings data (content/config/physics.json, or any Value of the same form):
+// Settings data (any Value of this form):
 //   {"gravity": [0, -9.81, 0],
 //    "layers": {"8": "Load", "9": "Hook"},          // names of user layers
 //    "ignoreCollisions": [["Load", "Hook"], [8, 8]], // pairs that neither collide nor trigger
 //    "queriesHitTriggers": true}
+// The settings file, content/config/physics.json, holds it under "physics" (it shares
+// the configuration folder with the other settings). It is loaded without being asked
+// for: on the first use of the physics world in a run, and again on the first use after
+// Engine::Reset unless code installed settings (ApplySettings, LoadSettings,
+// ResetSettings), which then stay. A missing file keeps the defaults; a bad one logs
+// one line naming it and keeps them too.
 #pragma once
 
 #include <initializer_list>
@@ -61,12 +67,18 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance 
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 bool GetIgnoreLayerCollision(int layerA, int layerB);
 
-// Applies settings data (form above). Bad entries are logged with `source` and skipped.
+// Applies settings data (form above) over the settings in use. Bad entries are logged
+// with `source` and skipped.
 void ApplySettings(const Value& settings, std::string_view source);
-// Reads a settings file; a missing file keeps the defaults, a malformed one is logged.
+// Reads a settings file (the form above, or the settings file's) over the settings in
+// use; false, and the settings unchanged, for a missing or malformed file.
 bool LoadSettings(std::string_view path);
 // Back to defaults: gravity, matrix, layer names, queriesHitTriggers.
 void ResetSettings();
+// The settings file loaded on first use; SetSettingsFile("") restores the default. Setting
+// it drops the settings in use: the next use loads that file.
+std::string settingsFile();
+void SetSettingsFile(std::string_view path);
 
 // Text dump of bodies, colliders and current contacts, for scenario scripts.
 std::string Dump();

@@ -159,11 +159,6 @@ PhysicsSettings::PhysicsSettings() {
   layerNames[5] = "UI";
 }
 
-PhysicsSettings& GetPhysicsSettings() {
-  static PhysicsSettings settings;
-  return settings;
-}
-
 // ------------------------------------------------------------------ lifetime
 
 PhysicsScene& PhysicsScene::Get() {
@@ -173,7 +168,8 @@ PhysicsScene& PhysicsScene::Get() {
 }
 
 PhysicsScene::PhysicsScene() : world_(std::make_unique<bullet::World>()) {
-  world_->SetGravity(GetPhysicsSettings().gravity);
+  // Loading the settings file sets the gravity again; it cannot run from here.
+  world_->SetGravity(CurrentPhysicsSettings().gravity);
   InstallHooks();
   // Engine::Reset clears every hook before it runs the reset hooks.
   Engine::AddResetHook([] { Get().Clear(); });
@@ -207,7 +203,8 @@ void PhysicsScene::Clear() {
   live_.clear();
   listen_.clear();
   world_ = std::make_unique<bullet::World>();
-  world_->SetGravity(GetPhysicsSettings().gravity);
+  ReloadPhysicsSettingsOnNextUse();
+  world_->SetGravity(CurrentPhysicsSettings().gravity);
   ownersDirty_ = true;
   InstallHooks();
 }
@@ -649,6 +646,7 @@ void PhysicsScene::SyncRopes() {
 
 void PhysicsScene::Step(float dt) {
   auto t0 = std::chrono::steady_clock::now();
+  GetPhysicsSettings();  // the first use in a run loads them
   Sync();
   world_->Step(dt);
   WriteBack();

@@ -48,7 +48,8 @@ struct ColliderShape {
   bool operator==(const ColliderShape&) const = default;
 };
 
-// Layer matrix and world settings (Physics.h reads and writes them).
+// Layer matrix and world settings (Physics.h reads and writes them, Physics.cpp loads
+// them).
 struct PhysicsSettings {
   Vector3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
@@ -57,7 +58,13 @@ struct PhysicsSettings {
   PhysicsSettings();
   bool Collide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1; }
 };
+// The settings; the first call in a run (and the first after Engine::Reset, unless code
+// installed settings) loads the settings file (Physics::settingsFile()).
 PhysicsSettings& GetPhysicsSettings();
+// The settings as they are, without loading the file (the world's own set-up).
+PhysicsSettings& CurrentPhysicsSettings();
+// After Engine::Reset: settings that came from the file load again on next use.
+void ReloadPhysicsSettingsOnNextUse();
 
 class PhysicsScene {
  public:
