@@ -1,30 +1,22 @@
-// The splash loader for a scene given by name: the gauge and fade of SplashScreen,
+// The splash loader for a scene given by name: the gauge and fade of SceneLoader,
 // without the percentage text.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Image.h"
+#include "game/flow/SceneLoader.h"
 
 namespace ws {
 
-class LoadingScene : public Component {
+class LoadingScene : public SceneLoader {
  public:
-  Ref<Image> load;         // loading gauge (fill amount 0..1); optional
-  Ref<Image> blackscreen;  // black cover faded in before the switch; optional
-  std::shared_ptr<AsyncOperation> async;  // the load in progress
-  std::string level;              // name of the scene to load
-  float wait_after_loading = 1;   // seconds between a full gauge and the fade
-
-  void Start() override;
-  void _Loading();
-  void LoadingCompleted();
-  void OnClick(const std::string& scene);
+  // Reflected in this order: load, blackscreen, async, level, wait_after_loading.
+  std::string level;  // name of the scene to load
 
   static void Reflect(TypeBuilder<LoadingScene>& t);
+
+ protected:
+  std::shared_ptr<AsyncOperation> LoadLevel() override;
 };
 
 }  // namespace ws

@@ -1,20 +1,39 @@
-#include "game/flow/SceneGauge.h"
+#include "game/flow/SceneLoader.h"
 
 #include "game/flow/FlowUi.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
-namespace ws::flow {
+namespace ws {
 
-void PollGauge(Component& owner, AsyncOperation& async, Image& gauge, Ref<Text> text, float wait) {
-  const bool ready = async.progress >= kSceneReady;
-  Image* g = &gauge;
-  Ref<Component> self(&owner);
-  Tween::Float(gauge, [g] { return g->fillAmount(); }, [g](float v) { g->SetFillAmount(v); },
-               ready ? 1.0f : async.progress, ready ? 5.0f : 1.0f)
-      .OnUpdate([g, text] {
-        if (text) text->text = Percent(g->fillAmount());
+namespace {
+// The engine's loader reports at most 0.9 while activation is held back: ready.
+constexpr float kSceneReady = 0.9f;
+}  // namespace
+
+void SceneLoader::Start() {
+  Time::SetTimeScale(1);
+  async = LoadLevel();
+  if (!async) return;
+  async->allowSceneActivation = false;
+  if (load)
+    _Loading();
+  else
+    async->allowSceneActivation = true;
+}
+
+void SceneLoader::_Loading() {
+  if (!async || !load) return;
+  const bool ready = async->progress >= kSceneReady;
+  Image* g = load.get();
+  Ref<Component> self(this);
+  Tween::Float(
+      *g, [g] { return g->fillAmount(); }, [g](float v) { g->SetFillAmount(v); },
+      ready ? 1.0f : async->progress, ready ? 5.0f : 1.0f)
+      .OnUpdate([g, text = PercentText()] {
+        if (text) text->text = flow::Percent(g->fillAmount());
       })
-      .OnComplete([self, ready, wait] {
+      .OnComplete([self, ready, wait = wait_after_loading] {
         if (!self) return;
         if (ready)
           self->Invoke("LoadingCompleted", wait);
@@ -23,15 +42,23 @@ void PollGauge(Component& owner, AsyncOperation& async, Image& gauge, Ref<Text> 
       });
 }
 
-void FadeAndActivate(std::shared_ptr<AsyncOperation> async, Image* cover) {
+void SceneLoader::LoadingCompleted() {
   if (!async) return;
+  Image* cover = blackscreen.get();
   if (!cover) {
     async->allowSceneActivation = true;
     return;
   }
-  Tween::Float(*cover, [cover] { return cover->alpha(); }, [cover](float a) { cover->SetAlpha(a); },
-               1.0f, 1.0f)
-      .OnComplete([async] { async->allowSceneActivation = true; });
+  Tween::Float(
+      *cover, [cover] { return cover->alpha(); }, [cover](float a) { cover->SetAlpha(a); }, 1.0f,
+      1.0f)
+      .OnComplete([async = async] { async->allowSceneActivation = true; });
 }
 
-}  // namespace ws::flow
+void SceneLoader::OnClick(const std::string& scene) {
+  Time::SetTimeScale(1);
+  if (load) load->SetFillAmount(0);
+  SceneManager::LoadSceneAsync(scene, LoadSceneMode::Single);
+}
+
+}  // namespace ws

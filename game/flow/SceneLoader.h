@@ -1,26 +1,42 @@
-// The gauge steps shared by the splash loaders (SplashScreen, LoadingScene): one
-// polling step of a background load, and the fade to black before activation.
+// The steps the splash loaders (SplashScreen, LoadingScene) share: Start begins the
+// load of the scene the loader names, in the background and as the only scene, and
+// holds its activation back while a gauge follows the load (1 s steps with 0.5 s
+// pauses). Once the scene is ready the gauge fills over 5 s, then after
+// wait_after_loading the black cover fades in over 1 s and the new scene takes over.
+// Without a gauge the scene switches as soon as it has loaded.
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace ws::flow {
+namespace ws {
 
-// The engine's loader reports at most 0.9 while activation is held back: ready.
-inline constexpr float kSceneReady = 0.9f;
+class SceneLoader : public Component {
+ public:
+  Ref<Image> load;                        // loading gauge (fill amount 0..1); optional
+  Ref<Image> blackscreen;                 // black cover faded in before the switch; optional
+  std::shared_ptr<AsyncOperation> async;  // the load in progress
+  float wait_after_loading = 1;           // seconds between a full gauge and the fade
 
-// Tweens `gauge`'s fill towards the load's progress. Ready: to 1 over 5 s, then
-// `owner` invokes "LoadingCompleted" after `wait` s; otherwise to the progress over
-// 1 s, then "_Loading" again after 0.5 s. `text`, when set, shows the fill in percent.
-void PollGauge(Component& owner, AsyncOperation& async, Image& gauge, Ref<Text> text, float wait);
+  void Start() override;
+  // One polling step: tweens the gauge towards the load's progress, then polls again
+  // or, once the scene is ready, invokes LoadingCompleted.
+  void _Loading();
+  // Allows activation at once without a cover, else after fading the cover in.
+  void LoadingCompleted();
+  // A button's switch to `scene`, at once, without the gauge.
+  void OnClick(const std::string& scene);
 
-// Allows activation at once without a cover, else after fading the cover in over 1 s.
-void FadeAndActivate(std::shared_ptr<AsyncOperation> async, Image* cover);
+ protected:
+  // Starts loading the scene this loader names; null, after a log line, if it cannot.
+  virtual std::shared_ptr<AsyncOperation> LoadLevel() = 0;
+  // The text that shows the gauge's fill in percent, if the loader has one.
+  virtual Ref<Text> PercentText() const { return {}; }
+};
 
-}  // namespace ws::flow
+}  // namespace ws
