@@ -8,6 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderPrimitives.h"
 
 namespace ws {
 
@@ -61,14 +63,24 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Update() {
   const float dt = Time::deltaTime();
-  if (dt <= 0) return;
-  if (playing_ && emission.enabled && emission.rateOverTime > 0) {
-    emitDebt_ += emission.rateOverTime * dt;
-    const int n = static_cast<int>(emitDebt_);
-    emitDebt_ -= static_cast<float>(n);
-    Emit(n);
+  if (dt > 0) {
+    if (playing_ && emission.enabled && emission.rateOverTime > 0) {
+      emitDebt_ += emission.rateOverTime * dt;
+      const int n = static_cast<int>(emitDebt_);
+      emitDebt_ -= static_cast<float>(n);
+      Emit(n);
+    }
+    Simulate(dt);
   }
-  Simulate(dt);
+  // Drawn from here, where the particles are final for the frame (and still while the
+  // game is paused); hit callbacks may have destroyed the system.
+  if (!IsDestroying()) Draw();
+}
+
+void ParticleSystem::Draw() const {
+  if (Graphics::headless()) return;  // the primitives would only be thrown away
+  for (const Particle& p : particles_)
+    RenderPrimitives::Billboard(p.position, p.size, p.color);  // a soft round dot
 }
 
 void ParticleSystem::Simulate(float dt) {

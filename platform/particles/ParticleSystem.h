@@ -5,8 +5,9 @@
 // object's components as OnParticleCollision(hit object, count) and to the hit
 // object's components as OnParticleCollision(this object, count).
 //
-// Simulated every frame in game time (time scale 0 freezes it). particles() is the
-// live list for drawing, as camera-facing quads of `size` in world space.
+// Simulated every frame in game time (time scale 0 freezes it). Drawn every frame (not
+// in headless mode) as camera-facing soft dots of each particle's size and colour;
+// particles() is the live list.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,7 @@ class ParticleSystem : public Component {
  private:
   void Awake() override;
   void Update() override;
+  void Draw() const;
   void Spawn();
   float Random01();
   void Simulate(float dt);

@@ -28,6 +28,8 @@ void PhysicsRope::Reflect(TypeBuilder<PhysicsRope>& t) {
   t.Field("extension", &PhysicsRope::extension);
   t.Field("segments", &PhysicsRope::segments);
   t.Field("width", &PhysicsRope::width);
+  t.Field("color", &PhysicsRope::color);
+  t.Field("drawLine", &PhysicsRope::drawLine);
   t.Property("currentExtension", &PhysicsRope::currentExtension, nullptr, kNotSerialized);
   t.Op("Extend", &PhysicsRope::Extend);
 }

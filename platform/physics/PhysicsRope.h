@@ -6,7 +6,8 @@
 // the anchor sits on a body the rope pulls that body too.
 //
 // points() holds segments + 1 world points from the anchor to the load end, updated
-// every physics step, for drawing the rope as a line.
+// every physics step. The rope draws itself through them as a line every frame (not in
+// headless mode), unless drawLine is off.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,8 @@ class PhysicsRope final : public Component {
   float extension = 0;            // metres, the extension it starts with
   int segments = 30;              // line segments for drawing
   float width = 0.05f;            // metres, for drawing
+  Color color{0.12f, 0.12f, 0.13f, 1};  // of the drawn line
+  bool drawLine = true;           // off when another component draws the rope
 
   float currentExtension() const { return extension; }
   // Pays out (positive) or hauls in (negative) by `signedIncrement` metres, clamped to

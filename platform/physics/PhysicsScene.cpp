@@ -18,7 +18,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRope.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderPrimitives.h"
 
 namespace ws {
 
@@ -181,6 +183,8 @@ void PhysicsScene::InstallHooks() {
   Engine& e = Engine::Get();
   e.AddHook(FramePhase::FixedStep, [] { Get().Step(Time::fixedDeltaTime()); });
   e.AddHook(FramePhase::Contacts, [] { Get().DeliverContacts(); });
+  // After LateUpdate and before the Render phase, whatever order the hooks were added in.
+  e.AddHook(FramePhase::EndOfFrame, [] { Get().DrawRopes(); });
 }
 
 void PhysicsScene::Clear() {
@@ -915,6 +919,15 @@ void PhysicsScene::DeliverContacts() {
   }
   // Components that turned out not to use a callback: the masks shrink from the next step.
   if (stale) ++listenGeneration_;
+}
+
+// ------------------------------------------------------------------ drawing
+
+void PhysicsScene::DrawRopes() const {
+  if (Graphics::headless()) return;  // the primitives would only be thrown away
+  for (const auto& rp : ropes_)
+    if (rp && rp->rope->drawLine && rp->rope->points_.size() >= 2)
+      RenderPrimitives::Polyline(rp->rope->points_, rp->rope->color, rp->rope->width);
 }
 
 // ------------------------------------------------------------------ queries

@@ -16,6 +16,7 @@
 // started, enabled components of both objects (and of the bodies' objects). Components
 // that do not override a callback are skipped once their base implementation has run,
 // and events nobody on either side listens to are not queued at all.
+// Each frame at FramePhase::EndOfFrame the ropes submit their lines for drawing.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,8 @@ class PhysicsScene {
   void Step(float dt);
   // Delivers the events of the last Step.
   void DeliverContacts();
+  // Submits the ropes' lines for this frame (FramePhase::EndOfFrame).
+  void DrawRopes() const;
 
   // Nearest hit. `sync` first brings the world up to date (skip it in batches);
   // `hitTriggers`: -1 as Physics::queriesHitTriggers says, 0 never, 1 always.

@@ -12,6 +12,8 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/FrameInput.h"
+#include "platform/render/Graphics.h"
 
 using namespace ws;
 
@@ -109,6 +111,59 @@ TEST_F(Particles, EmissionSwitchAndRate) {
     ps->emission.enabled = false;
     Frames(200);  // all outlive their 3 s
     EXPECT_EQ(ps->particleCount(), 0);
+  }
+}
+
+// Keeps the immediate quads of the frames it is asked to draw.
+struct RecordingBackend : RenderBackend {
+  std::vector<RenderPrimitives::BillboardItem> billboards;
+  int frames = 0;
+  void DrawFrame(const FrameInput& f) override {
+    ++frames;
+    billboards = f.billboards ? *f.billboards : std::vector<RenderPrimitives::BillboardItem>{};
+  }
+  TexturePtr Capture(const FrameInput&) override { return nullptr; }
+};
+
+TEST_F(Particles, DrawnAsDotsEveryFrameOnlyWithARenderer) {
+  struct Row {
+    const char* name;
+    bool backend;
+    float timeScale;
+  };
+  const Row rows[] = {{"drawn", true, 1}, {"drawn while paused", true, 0}, {"headless", false, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    RecordingBackend backend;
+    if (r.backend) Graphics::SetBackend(&backend);
+    size_t submitted = 99;  // quads waiting for the renderer when the frame ends
+    Engine::Get().AddHook(FramePhase::EndOfFrame,
+                          [&] { submitted = RenderPrimitives::Billboards().size(); });
+    ParticleSystem* ps = System();
+    ps->collision = false;
+    ps->startSize = 0.2f;
+    ps->endSize = 0.6f;
+    ps->startColor = {1, 0, 0, 1};
+    ps->endColor = {0, 0, 1, 1};
+    Frames(1);
+    ps->Emit(20);
+    Frames(75);  // half way through their 3 s
+    Time::SetTimeScale(r.timeScale);
+    Frames(1);
+    Time::SetTimeScale(1);
+    Graphics::SetBackend(nullptr);
+    EXPECT_EQ(submitted, r.backend ? 20u : 0u);
+    if (!r.backend) continue;
+    ASSERT_EQ(backend.billboards.size(), 20u);
+    for (size_t i = 0; i < 20; ++i) {
+      const auto& q = backend.billboards[i];
+      EXPECT_EQ(q.position, ps->particles()[i].position);
+      EXPECT_NEAR(q.size, 0.4f, 0.01f);
+      EXPECT_NEAR(q.color.r, 0.5f, 0.01f);
+      EXPECT_NEAR(q.color.b, 0.5f, 0.01f);
+      EXPECT_EQ(q.texture, nullptr);
+    }
   }
 }
 

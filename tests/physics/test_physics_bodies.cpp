@@ -12,6 +12,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsRope.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/FrameInput.h"
+#include "platform/render/Graphics.h"
 
 using namespace ws;
 
@@ -140,6 +142,57 @@ TEST_F(PhysicsBodies, RopeExtendsToItsLimitsAndCarriesHeavyLoadFor60Seconds) {
   EXPECT_LT(glm::length(body->velocity()), 2.0f);
   ASSERT_EQ(rope->points().size(), 31u);
   EXPECT_NEAR(glm::distance(rope->points().front(), tip->transform().position()), 0, 1e-3f);
+}
+
+// Keeps the immediate lines of the frames it is asked to draw.
+struct LineRecorder : RenderBackend {
+  std::vector<RenderPrimitives::LineItem> lines;
+  void DrawFrame(const FrameInput& f) override {
+    lines = f.lines ? *f.lines : std::vector<RenderPrimitives::LineItem>{};
+  }
+  TexturePtr Capture(const FrameInput&) override { return nullptr; }
+};
+
+TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
+  struct Row {
+    const char* name;
+    bool backend, drawLine;
+  };
+  const Row rows[] = {{"drawn", true, true}, {"drawn by another", true, false},
+                      {"headless", false, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    LineRecorder backend;
+    if (r.backend) Graphics::SetBackend(&backend);
+    size_t submitted = 99;  // lines waiting for the renderer when the frame ends
+    Engine::Get().AddHook(FramePhase::EndOfFrame, [&] { submitted = RenderPrimitives::Lines().size(); });
+    GameObject* crane = GameObject::Create("Crane");
+    crane->transform().SetPosition({0, 10, 0});
+    auto* rope = crane->AddComponent<PhysicsRope>();
+    rope->load = Crate("Hook", {1, 6, 0})->GetComponent<Rigidbody>();
+    rope->segments = 12;
+    rope->width = 0.08f;
+    rope->color = {1, 0.5f, 0, 1};
+    rope->drawLine = r.drawLine;
+    Steps(20);
+    Graphics::SetBackend(nullptr);
+    const size_t expected = r.backend && r.drawLine ? 12 : 0;
+    EXPECT_EQ(submitted, expected);
+    ASSERT_EQ(backend.lines.size(), r.backend ? expected : 0);
+    for (size_t i = 0; i < backend.lines.size(); ++i) {
+      const auto& l = backend.lines[i];
+      EXPECT_EQ(l.a, rope->points()[i]);
+      EXPECT_EQ(l.b, rope->points()[i + 1]);
+      EXPECT_FLOAT_EQ(l.width, 0.08f);
+      EXPECT_FLOAT_EQ(l.color.g, 0.5f);
+    }
+    if (expected) {
+      EXPECT_NEAR(glm::distance(backend.lines.front().a, crane->transform().position()), 0, 1e-3f);
+      EXPECT_NEAR(glm::distance(backend.lines.back().b,
+                                rope->load->transform().TransformPoint(rope->loadAnchor)), 0, 0.01f);
+    }
+  }
 }
 
 }  // namespace
