@@ -59,21 +59,11 @@ void CrossPromo::PrepareCanvas() {
 Routine CrossPromo::FetchFeed() {
   PrepareCanvas();
 
-  const std::string url =
-      promo::FeedUrlForPlatform(crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
-  Download feed(url);
+  promo::FeedFetch feed("CrossPromo", crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
+                        crossPromoXMLUrlWeb);
   co_await feed;
-  if (!feed.error().empty()) {
-    Log::Warning("Pelmo Interstitial ERROR: " + feed.error());
-    co_return;
-  }
-
-  promo::FeedReading reading("CrossPromo", url);
-  if (!reading.Parse(feed.text())) co_return;
-  if (!promo::ProcessGamesCount(reading, reading.document().SelectNodes("games/count"), countAds))
-    co_return;
-  if (!ProcessGames(reading)) co_return;
-  network = true;
+  promo::FeedReading* reading = feed.Read("Pelmo Interstitial ERROR: ", countAds);
+  if (reading && ProcessGames(*reading)) network = true;
 }
 
 bool CrossPromo::ProcessGames(promo::FeedReading& feed) {

@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/net/Download.h"
 #include "promo/PromoFeed.h"
 
 namespace ws {
@@ -53,20 +52,11 @@ void PelmoServerAds::OnDestroy() {
 }
 
 Routine PelmoServerAds::FetchFeed() {
-  const std::string url =
-      promo::FeedUrlForPlatform(crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
-  Download feed(url);
+  promo::FeedFetch feed("PelmoServerAds", crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
+                        crossPromoXMLUrlWeb);
   co_await feed;
-  if (!feed.error().empty()) {
-    Log::Warning("Pelmo icon ERROR: " + feed.error());
-    co_return;
-  }
-
-  promo::FeedReading reading("PelmoServerAds", url);
-  if (!reading.Parse(feed.text())) co_return;
-  if (!promo::ProcessGamesCount(reading, reading.document().SelectNodes("games/count"), countAds))
-    co_return;
-  ProcessGames(reading);
+  if (promo::FeedReading* reading = feed.Read("Pelmo icon ERROR: ", countAds))
+    ProcessGames(*reading);
 }
 
 bool PelmoServerAds::ProcessGames(promo::FeedReading& feed) {

@@ -15,6 +15,7 @@ std::string DefaultFeedUrl(std::string_view owner, std::string_view defaultPath)
   return host + Settings::GetString(key, defaultPath);
 }
 
+namespace {
 const std::string& FeedUrlForPlatform(const std::string& android, const std::string& ios,
                                       const std::string& web) {
   switch (Application::platform()) {
@@ -27,6 +28,7 @@ const std::string& FeedUrlForPlatform(const std::string& android, const std::str
   }
   return web;
 }
+}  // namespace
 
 FeedReading::FeedReading(std::string_view owner, std::string url)
     : owner_(owner), url_(std::move(url)) {}
@@ -63,6 +65,21 @@ std::optional<std::string> FeedReading::Child(const XmlNode& game, std::string_v
 
 void FeedReading::Fail(std::string_view what) const {
   Log::Error(owner_ + " feed " + url_ + ": " + std::string(what));
+}
+
+FeedFetch::FeedFetch(std::string_view owner, const std::string& android, const std::string& ios,
+                     const std::string& web)
+    : download_(FeedUrlForPlatform(android, ios, web)), reading_(owner, download_.url()) {}
+
+FeedReading* FeedFetch::Read(std::string_view downloadErrorPrefix, int& countAds) {
+  if (!download_.error().empty()) {
+    Log::Warning(std::string(downloadErrorPrefix) + download_.error());
+    return nullptr;
+  }
+  if (!reading_.Parse(download_.text())) return nullptr;
+  if (!ProcessGamesCount(reading_, reading_.document().SelectNodes("games/count"), countAds))
+    return nullptr;
+  return &reading_;
 }
 
 bool ProcessGamesCount(FeedReading& feed, const std::vector<XmlNode>& counts, int& countAds) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/Download.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
@@ -39,11 +40,6 @@ inline constexpr std::string_view kDefaultFeedHost = "http://127.0.0.1:8642";
 // followed by the setting "promo.<owner>.feedPath" (default `defaultPath`). The two are
 // joined as written, never normalised, so "//crosspromo/..." stays doubled.
 std::string DefaultFeedUrl(std::string_view owner, std::string_view defaultPath);
-
-// The feed address for the running platform: Android, iOS, or anything else (desktop,
-// editor, web).
-const std::string& FeedUrlForPlatform(const std::string& android, const std::string& ios,
-                                      const std::string& web);
 
 // One feed being read. `owner` and `url` name the place in error lines.
 class FeedReading {
@@ -68,6 +64,25 @@ class FeedReading {
   std::string owner_;
   std::string url_;
   XmlDocument doc_;
+};
+
+// One fetch of a feed by a routine: the download of the address for the running
+// platform (Android, iOS, or anything else: desktop, editor, web) starts on
+// construction; co_await the fetch, then Read it.
+class FeedFetch {
+ public:
+  FeedFetch(std::string_view owner, const std::string& android, const std::string& ios,
+            const std::string& web);
+  bool isDone() const { return download_.isDone(); }
+
+  // A failed download logs a warning, `downloadErrorPrefix` + the error. Otherwise the
+  // body is parsed and the feed's count taken into countAds (ProcessGamesCount). The
+  // reading, or nullptr when any of that failed.
+  FeedReading* Read(std::string_view downloadErrorPrefix, int& countAds);
+
+ private:
+  Download download_;
+  FeedReading reading_;
 };
 
 // countAds := the id of each count element in document order (the last one wins); none

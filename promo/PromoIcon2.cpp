@@ -32,20 +32,11 @@ void PromoIcon2::SetAlpha(float alpha) {
 Routine PromoIcon2::FetchFeed() {
   SetAlpha(0);
 
-  const std::string url =
-      promo::FeedUrlForPlatform(crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
-  Download feed(url);
+  promo::FeedFetch feed("PromoIcon2", crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
+                        crossPromoXMLUrlWeb);
   co_await feed;
-  if (!feed.error().empty()) {
-    Log::Warning("Pelmo icon ERROR: " + feed.error());
-    co_return;
-  }
-
-  promo::FeedReading reading("PromoIcon2", url);
-  if (!reading.Parse(feed.text())) co_return;
-  if (!promo::ProcessGamesCount(reading, reading.document().SelectNodes("games/count"), countAds))
-    co_return;
-  ProcessGames(reading);
+  if (promo::FeedReading* reading = feed.Read("Pelmo icon ERROR: ", countAds))
+    ProcessGames(*reading);
 }
 
 bool PromoIcon2::ProcessGames(promo::FeedReading& feed) {
