@@ -47,6 +47,13 @@ struct PhysicsScene::BodyRec {
   std::vector<int> colliders;   // slots of colliders it owns (members and followers)
   std::vector<int> members;     // collider slot per compound child index
   bullet::ObjectDesc desc;
+  // Interpolated bodies: the pose at the start and at the end of the last step, and
+  // while the frame is drawn the transform's own pose and stamp (see ShowInterpolated).
+  bullet::Pose from, to;
+  bool stepped = false;  // from and to are set
+  bool shown = false;
+  bullet::Pose saved;
+  uint64_t shownStamp = 0;
 };
 
 struct PhysicsScene::ColliderRec {
@@ -172,6 +179,9 @@ PhysicsScene& PhysicsScene::Get() {
 PhysicsScene::PhysicsScene() : world_(std::make_unique<bullet::World>()) {
   // Loading the settings file sets the gravity again; it cannot run from here.
   world_->SetGravity(CurrentPhysicsSettings().gravity);
+  // The renderer's hooks first, now and after every reset (reset hooks run in the order
+  // they were added): interpolated poses are undone after the frame is drawn.
+  Graphics::EnsureHooked();
   InstallHooks();
   // Engine::Reset clears every hook before it runs the reset hooks.
   Engine::AddResetHook([] { Get().Clear(); });
@@ -185,6 +195,9 @@ void PhysicsScene::InstallHooks() {
   e.AddHook(FramePhase::Contacts, [] { Get().DeliverContacts(); });
   // After LateUpdate and before the Render phase, whatever order the hooks were added in.
   e.AddHook(FramePhase::EndOfFrame, [] { Get().DrawRopes(); });
+  e.AddHook(FramePhase::EndOfFrame, [] { Get().ShowInterpolated(); });
+  // After the renderer's own Render hook (see the constructor).
+  e.AddHook(FramePhase::Render, [] { Get().RestoreShown(); });
 }
 
 void PhysicsScene::Clear() {
@@ -204,6 +217,8 @@ void PhysicsScene::Clear() {
   pairs_.clear();
   events_.clear();
   liveDynamic_.clear();
+  interpolated_.clear();
+  anyShown_ = false;
   live_.clear();
   listen_.clear();
   world_ = std::make_unique<bullet::World>();
@@ -273,6 +288,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
 
 void PhysicsScene::Remove(Rigidbody& rb) {
   if (rb.slot_ < 0) return;
+  RestoreShown();  // the object keeps its physics pose
   BodyRec& b = *bodies_[rb.slot_];
   for (int cs : b.colliders)
     if (colliders_[cs]) {
@@ -545,9 +561,11 @@ void PhysicsScene::AssignOwners() {
 }
 
 void PhysicsScene::Sync() {
+  RestoreShown();  // the world reads the transforms as physics and code left them
   // Bodies: those on their way out (Destroy asked, which marks the components too)
   // leave now; the others take their settings and transforms written by code (teleport).
   moving_.clear();
+  interpolated_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     if (!bodies_[i]) continue;
     BodyRec& b = *bodies_[i];
@@ -555,6 +573,10 @@ void PhysicsScene::Sync() {
       Remove(*b.rb);
       continue;
     }
+    if (b.rb->interpolation == RigidbodyInterpolation::Interpolate)
+      interpolated_.push_back(static_cast<int>(i));
+    else
+      b.stepped = false;
     b.moved = false;
     if (b.obj == kNone || b.dirty) continue;
     const Rigidbody& rb = *b.rb;
@@ -652,8 +674,15 @@ void PhysicsScene::Step(float dt) {
   auto t0 = std::chrono::steady_clock::now();
   GetPhysicsSettings();  // the first use in a run loads them
   Sync();
+  for (int slot : interpolated_)
+    if (BodyRec* b = bodies_[slot].get(); b && b->obj != kNone) b->from = world_->GetPose(b->obj);
   world_->Step(dt);
   WriteBack();
+  for (int slot : interpolated_)
+    if (BodyRec* b = bodies_[slot].get(); b && b->obj != kNone) {
+      b->to = world_->GetPose(b->obj);
+      b->stepped = true;
+    }
   for (auto& rp : ropes_)
     if (rp && rp->id >= 0) world_->GetRopePoints(rp->id, rp->rope->points_);
   ComputeEvents();
@@ -928,6 +957,54 @@ void PhysicsScene::DrawRopes() const {
   for (const auto& rp : ropes_)
     if (rp && rp->rope->drawLine && rp->rope->points_.size() >= 2)
       RenderPrimitives::Polyline(rp->rope->points_, rp->rope->color, rp->rope->width);
+}
+
+// Interpolated bodies are drawn between the poses of the last step's start and end, by
+// the part of a step that game time has run past it, so their motion is smooth when
+// frames and steps do not line up. Only the drawing sees it: the blended pose is put on
+// the transform after LateUpdate and taken off again once the frame is drawn (or when
+// the world next reads the transforms), so FixedUpdate, Update and LateUpdate read the
+// physics pose. A transform moved by code since the step is drawn where code put it.
+void PhysicsScene::ShowInterpolated() {
+  if (interpolated_.empty() || Graphics::headless()) return;
+  const float step = Time::fixedDeltaTime();
+  const float alpha =
+      step > 0 ? std::clamp(static_cast<float>((Time::time() - Time::fixedTime()) / step), 0.0f, 1.0f)
+               : 1.0f;
+  for (int slot : interpolated_) {
+    BodyRec* b = bodies_[slot].get();
+    if (!b || !b->stepped || b->obj == kNone || b->rb->IsDestroying()) continue;
+    Transform& t = *b->transform;
+    if (StampOf(t) != b->stamp || Near(b->from, b->to)) continue;
+    bool childMoved = false;
+    for (int cs : b->colliders) childMoved |= colliders_[cs]->stamp != StampOf(*colliders_[cs]->transform);
+    if (childMoved) continue;
+    b->saved = PoseOf(t);
+    t.SetPositionAndRotation(glm::mix(b->from.position, b->to.position, alpha),
+                             glm::slerp(b->from.rotation, b->to.rotation, alpha));
+    b->shown = true;
+    b->shownStamp = StampOf(t);
+    anyShown_ = true;
+  }
+}
+
+void PhysicsScene::RestoreShown() {
+  if (!anyShown_) return;
+  anyShown_ = false;
+  for (int slot : interpolated_) {
+    BodyRec* b = bodies_[slot].get();
+    if (!b || !b->shown) continue;
+    b->shown = false;
+    Transform& t = *b->transform;
+    if (StampOf(t) != b->shownStamp) continue;  // moved by code meanwhile: the next step sees it
+    // Colliders below it that code left alone since keep counting as unmoved.
+    std::vector<ColliderRec*> untouched;
+    for (int cs : b->colliders)
+      if (StampOf(*colliders_[cs]->transform) == b->shownStamp) untouched.push_back(colliders_[cs].get());
+    t.SetPositionAndRotation(b->saved.position, b->saved.rotation);
+    b->stamp = StampOf(t);
+    for (ColliderRec* r : untouched) r->stamp = StampOf(*r->transform);
+  }
 }
 
 // ------------------------------------------------------------------ queries

@@ -86,6 +86,10 @@ class PhysicsScene {
   void DeliverContacts();
   // Submits the ropes' lines for this frame (FramePhase::EndOfFrame).
   void DrawRopes() const;
+  // Interpolated bodies: their transforms show the blended pose while the frame is
+  // drawn (FramePhase::EndOfFrame until after the Render phase), then the physics pose.
+  void ShowInterpolated();
+  void RestoreShown();
 
   // Nearest hit. `sync` first brings the world up to date (skip it in batches);
   // `hitTriggers`: -1 as Physics::queriesHitTriggers says, 0 never, 1 always.
@@ -181,6 +185,8 @@ class PhysicsScene {
   std::vector<bullet::ObjectId> awake_;  // scratch of WriteBack
   std::vector<int> liveDynamic_;  // slots of the dynamic bodies that are live
   std::vector<int> moving_;       // scratch of Sync: slots of bodies that moved
+  std::vector<int> interpolated_;  // slots of bodies with interpolation, as of the last Sync
+  bool anyShown_ = false;          // some transform shows an interpolated pose
   // By body slot: awake or kinematic after the last step (static colliders and sleeping
   // bodies cannot change their contacts).
   std::vector<uint8_t> live_;

@@ -49,8 +49,10 @@ class Rigidbody final : public Component {
   float angularDrag = 0.05f;  // angular damping, per second
   bool useGravity = true;
   bool isKinematic = false;
-  // Interpolate: between steps the transform is blended from the last two step poses
-  // (smooth motion when frames and physics steps do not line up).
+  // Interpolate: the object is drawn blended between the poses of the last two steps by
+  // the part of a step that has passed since (smooth motion when frames and physics
+  // steps do not line up). Only drawing sees the blend: FixedUpdate, Update and
+  // LateUpdate read the physics pose from the transform.
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
   int constraints = FreezeNone;  // RigidbodyConstraints flags
   // Above 0 the body may fall asleep once it rests (it wakes when touched or moved);
@@ -62,7 +64,7 @@ class Rigidbody final : public Component {
   void SetVelocity(const Vector3& v);
   Vector3 angularVelocity() const;  // radians per second, world axes
   void SetAngularVelocity(const Vector3& w);
-  // Pose of the body as of the last physics step (the transform may be interpolated).
+  // Pose of the body as of the last physics step.
   Vector3 position() const;
   Quaternion rotation() const;
   // Kinematic bodies: move there during the next step, pushing what they meet.

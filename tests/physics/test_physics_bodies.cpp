@@ -2,7 +2,9 @@
 // riding on an ancestor's body, code-moved transforms, and the rope under a 100 kg load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -192,6 +194,72 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
       EXPECT_NEAR(glm::distance(backend.lines.back().b,
                                 rope->load->transform().TransformPoint(rope->loadAnchor)), 0, 0.01f);
     }
+  }
+}
+
+// Where the watched transforms are when the frame is drawn, and the part of a step
+// that game time has run past the last one then.
+struct PoseRecorder : RenderBackend {
+  std::vector<Transform*> watched;
+  std::vector<Vector3> drawn;
+  float alpha = 0;
+  void DrawFrame(const FrameInput&) override {
+    drawn.clear();
+    for (Transform* t : watched) drawn.push_back(t->position());
+    alpha = static_cast<float>((Time::time() - Time::fixedTime()) / Time::fixedDeltaTime());
+  }
+  TexturePtr Capture(const FrameInput&) override { return nullptr; }
+};
+
+// Largest distance seen, in FixedUpdate and Update, between the transform and the body.
+class PoseProbe : public Component {
+ public:
+  float worst = 0;
+  void FixedUpdate() override { Check(); }
+  void Update() override { Check(); }
+
+ private:
+  void Check() {
+    if (auto* rb = GetComponent<Rigidbody>())
+      worst = std::max(worst, glm::distance(transform().position(), rb->position()));
+  }
+};
+WORKSITE_COMPONENT(PoseProbe)
+
+TEST_F(PhysicsBodies, InterpolatedBodyIsDrawnBetweenItsLastTwoStepPosesOnly) {
+  for (bool interpolate : {true, false}) {
+    SCOPED_TRACE(interpolate ? "interpolated" : "not interpolated");
+    SetUp();
+    PoseRecorder backend;
+    Graphics::SetBackend(&backend);
+    GameObject* crate = Crate("Crate", {0, 50, 0});
+    GameObject* look = GameObject::Create("Look");  // a child drawn with it
+    look->transform().SetParent(&crate->transform());
+    look->transform().SetLocalPosition({0, 1, 0});
+    auto* rb = crate->GetComponent<Rigidbody>();
+    rb->interpolation = interpolate ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None;
+    auto* probe = crate->AddComponent<PoseProbe>();
+    backend.watched = {&crate->transform(), &look->transform()};
+    std::vector<Vector3> stepped;  // the body's pose after each step
+    Engine::Get().AddHook(FramePhase::Contacts, [&] { stepped.push_back(rb->position()); });
+    int blended = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      Engine::Get().RunFrame(0.03f);  // one or two steps a frame, and part of one left
+      ASSERT_EQ(backend.drawn.size(), 2u);
+      EXPECT_EQ(crate->transform().position(), rb->position());  // physics pose again
+      if (stepped.size() < 2) continue;
+      const Vector3 last = stepped.back(), before = stepped[stepped.size() - 2];
+      const Vector3 expected = interpolate ? glm::mix(before, last, backend.alpha) : last;
+      EXPECT_NEAR(glm::distance(backend.drawn[0], expected), 0, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(glm::distance(backend.drawn[1], expected + Vector3(0, 1, 0)), 0, 1e-4f);
+      if (glm::distance(backend.drawn[0], last) > 1e-3f) ++blended;
+    }
+    Graphics::SetBackend(nullptr);
+    EXPECT_EQ(probe->worst, 0);
+    if (interpolate)
+      EXPECT_GT(blended, 10);
+    else
+      EXPECT_EQ(blended, 0);
   }
 }
 
