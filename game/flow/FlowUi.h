@@ -1,10 +1,11 @@
 // Small steps the flow components share: showing and hiding panels that may be
-// missing from a scene, and the percentage texts of gauges.
+// missing from a scene, the world markers, and the percentage texts of gauges.
 #pragma once
 
 #include <string>
 
 #include "platform/ui/Panel.h"
+#include "platform/ui/WorldMarkerOverlay.h"
 
 namespace ws::flow {
 
@@ -14,6 +15,11 @@ inline void Show(Panel* panel) {
 }
 inline void Hide(Panel* panel) {
   if (panel) panel->Hide();
+}
+
+// World markers show while play goes on and hide behind the pause, mission and end panels.
+inline void SetMarkers(bool on) {
+  if (WorldMarkerOverlay* overlay = WorldMarkerOverlay::instance()) overlay->SetRenderEnabled(on);
 }
 
 // "49%" for 0.499: the fraction times 100, truncated.

@@ -10,12 +10,6 @@
 
 namespace ws {
 
-namespace {
-void SetMarkers(bool on) {
-  if (WorldMarkerOverlay* overlay = WorldMarkerOverlay::instance()) overlay->SetRenderEnabled(on);
-}
-}  // namespace
-
 void GameManager::Awake() { instance = this; }
 
 void GameManager::OnDestroy() {
@@ -80,7 +74,7 @@ void GameManager::LateStart1() {
 
 void GameManager::Paused() {
   Time::SetTimeScale(0);
-  SetMarkers(false);
+  flow::SetMarkers(false);
   if (UIManager* ui = UIManager::instance.get()) {
     ui->Banner(true);
     ui->ShowAdSquence(1);
@@ -89,7 +83,7 @@ void GameManager::Paused() {
 
 void GameManager::Resume() {
   Time::SetTimeScale(1);
-  SetMarkers(true);
+  flow::SetMarkers(true);
   if (UIManager* ui = UIManager::instance.get()) ui->Banner(false);
 }
 
@@ -109,7 +103,7 @@ void GameManager::LateLevelComplete() {
     ui->ShowAdSquence(1);
     ui->LevelCompleted();
   }
-  SetMarkers(false);
+  flow::SetMarkers(false);
 }
 
 void GameManager::GameOver() {
@@ -126,7 +120,7 @@ void GameManager::LateGameOver() {
     ui->Banner(true);
     ui->ShowAdSquence(1);
   }
-  SetMarkers(false);
+  flow::SetMarkers(false);
 }
 
 void GameManager::Reflect(TypeBuilder<GameManager>& t) {

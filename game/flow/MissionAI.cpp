@@ -10,15 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/WorldMarkerOverlay.h"
 
 namespace ws {
-
-namespace {
-void SetMarkers(bool on) {
-  if (WorldMarkerOverlay* overlay = WorldMarkerOverlay::instance()) overlay->SetRenderEnabled(on);
-}
-}  // namespace
 
 std::string MissionAI::ClockText(const TimeSpan& span) {
   char text[32];
@@ -85,7 +78,7 @@ void MissionAI::OnClickStart() {
   // Later presses (the panel returns for each objective) only do what the scene wired.
   if (startButton_) startButton_->onClick.RemoveAllListeners();
   startListener_ = 0;
-  SetMarkers(true);
+  flow::SetMarkers(true);
   if (testing) {
     index = test_task - 1;
     StartRoutine(TaskCompleted());
@@ -140,7 +133,7 @@ Routine MissionAI::TaskCompleted() {
     co_return;
   }
   onLevelComplete.Invoke();
-  SetMarkers(false);
+  flow::SetMarkers(false);
   if (ui) ui->HideAllControls();
   if (GameManager::instance) GameManager::instance->LevelComplete(1);
 }
