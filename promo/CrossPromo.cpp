@@ -71,25 +71,15 @@ bool CrossPromo::ProcessGames(promo::FeedReading& feed) {
       feed, feed.document().SelectNodes("games/game"), pickGame, countAds,
       {&promoText, &thumbURL, &link}, Application::bundleIdentifier(), "name matched intersitial",
       [this] { StartRoutine("setThumb"); });
-  switch (result) {
-    case promo::PickResult::Failed:
-      return false;
-    case promo::PickResult::Finished:
-      ownGameRepeats_ = 0;
-      return true;
-    case promo::PickResult::OwnGame:
-      break;
-  }
-  // Pass over our own game with a new fetch, but only for one full rotation: a feed
-  // that lists nothing but this game would otherwise be fetched without end.
-  if (++ownGameRepeats_ >= promo::OwnGameRepeatLimit(countAds)) {
+  if (result == promo::PickResult::Failed) return false;
+  if (promo::PassOverOwnGame(result, ownGameRepeats_, countAds)) {
+    StartRoutine(FetchFeed());
+  } else if (result == promo::PickResult::OwnGame) {
     outOfGames_ = true;
     Log::Warning(
         "CrossPromo: every game in rotation is this game; no promotion until the "
         "next request");
-    return true;
   }
-  StartRoutine(FetchFeed());
   return true;
 }
 

@@ -130,7 +130,11 @@ PickResult ProcessPromotionGames(FeedReading& feed, const std::vector<XmlNode>& 
   return PickResult::Finished;
 }
 
-int OwnGameRepeatLimit(int countAds) { return std::max(countAds, 1); }
+bool PassOverOwnGame(PickResult result, int& ownGameRepeats, int countAds) {
+  if (result == PickResult::Finished) ownGameRepeats = 0;
+  if (result != PickResult::OwnGame) return false;
+  return ++ownGameRepeats < std::max(countAds, 1);
+}
 
 namespace {
 // Printable ASCII with anything outside it shown as '?', so a hostile link cannot

@@ -111,9 +111,11 @@ PickResult ProcessPromotionGames(FeedReading& feed, const std::vector<XmlNode>& 
                                  std::string_view ownPackageId, std::string_view ownGameLine,
                                  const std::function<void()>& pictureFor);
 
-// How many own-game entries in a row a fetch chain may meet before it gives up: one
-// full rotation (at least one entry).
-int OwnGameRepeatLimit(int countAds);
+// A fetch chain passes over this game's own entries with a new fetch, but for one full
+// rotation (at least one entry) at most: a feed that lists nothing but this game would
+// otherwise be fetched without end. Counts `result` into the chain's `ownGameRepeats`
+// (a pick of another game starts the count again); true when the chain fetches again.
+bool PassOverOwnGame(PickResult result, int& ownGameRepeats, int countAds);
 
 // A store link from a feed is opened only when the engine's opener takes it (plain
 // http, https or market link) and it carries no shell metacharacter; anything else is

@@ -47,22 +47,13 @@ bool PromoIcon2::ProcessGames(promo::FeedReading& feed) {
         Log::Info("starting thumb setting : " + thumbURL);
         StartRoutine("setThumb");
       });
-  switch (result) {
-    case promo::PickResult::Failed:
-      return false;
-    case promo::PickResult::Finished:
-      ownGameRepeats_ = 0;
-      return true;
-    case promo::PickResult::OwnGame:
-      break;
-  }
-  // One full rotation of own-game entries at most; then the icon stays hidden until
-  // it is tapped or starts again.
-  if (++ownGameRepeats_ >= promo::OwnGameRepeatLimit(countAds)) {
+  if (result == promo::PickResult::Failed) return false;
+  if (promo::PassOverOwnGame(result, ownGameRepeats_, countAds)) {
+    StartRoutine(FetchFeed());
+  } else if (result == promo::PickResult::OwnGame) {
+    // Hidden until it is tapped or starts again.
     Log::Warning("PromoIcon2: every game in rotation is this game; the icon stays hidden");
-    return true;
   }
-  StartRoutine(FetchFeed());
   return true;
 }
 
