@@ -24,6 +24,10 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
 
+#ifdef WORKSITE_HAS_AUDIO
+#include "platform/audio/Audio.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace ws::app {
@@ -167,6 +171,9 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   auto setupError = [&](const std::string& reason) {
     err << "worksite: " << reason << "\n";
     Engine::Reset();
+#ifdef WORKSITE_HAS_AUDIO
+    Audio::UseSilentDevice();
+#endif
     CloseDisplay();
     Log::CloseFile();
     return kExitSetupError;
@@ -222,6 +229,11 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
       Log::Warning("No window (" + error + "); running headless");
     }
   }
+#ifdef WORKSITE_HAS_AUDIO
+  // Only a window is heard; headless and offscreen runs keep the silent device so they
+  // repeat on any machine. Without an output device this logs one line and stays silent.
+  if (mode == "window") Audio::OpenDevice();
+#endif
   // At a window a player closes the sandbox's test ads; elsewhere they close themselves.
   if (mode == "window" && !Settings::Has("adsandbox.headless")) Settings::Set("adsandbox.headless", "false");
   const bool realTime = mode == "window" && !o.dt;
@@ -282,6 +294,9 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   PrintSummary(out, mode, loads, script.get());
   const bool failed = (script && !script->failures().empty()) || (!o.screenshot.empty() && !ScreenshotTaken());
   Engine::Reset();
+#ifdef WORKSITE_HAS_AUDIO
+  Audio::UseSilentDevice();  // the output closes with the window
+#endif
   CloseDisplay();
   Log::CloseFile();
   return failed ? kExitFailed : kExitOk;
