@@ -22,6 +22,7 @@ void PromoIcon2::Start() { BeginFetch(); }
 
 void PromoIcon2::BeginFetch() {
   ownGameRepeats_ = 0;
+  ++thumbGeneration_;  // a picture still loading for the last game must not show
   StartRoutine(FetchFeed());
 }
 
@@ -58,8 +59,10 @@ bool PromoIcon2::ProcessGames(promo::FeedReading& feed) {
 }
 
 Routine PromoIcon2::setThumb() {
+  const uint32_t generation = ++thumbGeneration_;
   Download picture(thumbURL);
   co_await picture;
+  if (generation != thumbGeneration_) co_return;  // a newer picture was asked for
   // A download that ended with an error also reports full progress; its picture is
   // never shown.
   if (!picture.error().empty()) {

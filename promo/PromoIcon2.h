@@ -11,6 +11,8 @@
 // (the picked game is this one), "starting thumb setting : " + picture address.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "platform/core/Component.h"
@@ -56,6 +58,9 @@ class PromoIcon2 : public Component {
   void SetAlpha(float alpha);
 
   int ownGameRepeats_ = 0;  // own-game entries met in a row by the current fetch chain
+  // Counts pictures asked for; only the newest one may show, whatever order their
+  // downloads end in (two entries with one id, or a tap while a picture still loads).
+  uint32_t thumbGeneration_ = 0;
 };
 
 }  // namespace ws
