@@ -116,6 +116,24 @@ bool SameWords(const std::byte* a, const std::byte* b, size_t size) {
   return true;
 }
 
+// The passes over every body and collider read each one's component and transform,
+// which lie apart from the records: asked for a few records ahead, their loads overlap
+// instead of waiting one after another.
+template <class Rec>
+void Prefetch(const std::vector<std::unique_ptr<Rec>>& recs, size_t i) {
+  auto component = [](const Rec* r) -> const Component* {
+    if constexpr (requires { r->rb; })
+      return r->rb;
+    else
+      return r->c;
+  };
+  if (i + 4 < recs.size())
+    if (const Rec* r = recs[i + 4].get()) {
+      __builtin_prefetch(component(r));
+      __builtin_prefetch(r->transform);
+    }
+}
+
 constexpr uint8_t kAllContactCallbacks = Component::kTriggerEnter | Component::kTriggerStay |
                                          Component::kTriggerExit | Component::kCollisionEnter |
                                          Component::kCollisionExit;
@@ -264,7 +282,7 @@ void PhysicsScene::Remove(Collider& c) {
     BodyRec& b = *bodies_[r.owner];
     b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), c.slot_),
                       b.colliders.end());
-    if (r.child >= 0) b.dirty = true;
+    if (r.child >= 0) MarkDirty(b);
   }
   DestroyOwn(r);
   colliders_[c.slot_].reset();
@@ -281,6 +299,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
   b.transform = &rb.transform();
   b.serial = nextSerial_++;
   rb.slot_ = slot;
+  bodiesDirty_ = true;  // new: built at the next sync
   if (live_.size() < bodies_.size()) live_.resize(bodies_.size());
   live_[slot] = false;
   ownersDirty_ = true;
@@ -402,7 +421,7 @@ void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
   if (r.owner >= 0 && bodies_[r.owner]) {
     auto& list = bodies_[r.owner]->colliders;
     list.erase(std::remove(list.begin(), list.end(), r.c->slot_), list.end());
-    bodies_[r.owner]->dirty = true;
+    MarkDirty(*bodies_[r.owner]);
   }
   // Joining or leaving a body makes a new stint in the world: no exits for the old one.
   DropContacts(r);
@@ -413,11 +432,20 @@ void PhysicsScene::SetOwner(ColliderRec& r, int owner) {
   listen_[r.c->slot_].generation = 0;  // another body's object listens now
   if (owner >= 0) {
     bodies_[owner]->colliders.push_back(r.c->slot_);
-    bodies_[owner]->dirty = true;
+    MarkDirty(*bodies_[owner]);
   }
 }
 
 // Reads the collider's flags, layer, shape and pose; marks what must be rebuilt.
+// Asked of every collider every step, so kept small enough to inline: nothing to do
+// when it did not move and its flags, layer and shape settings' bytes are as last read.
+bool PhysicsScene::Unchanged(const ColliderRec& r) const {
+  const Collider& c = *r.c;
+  return !r.dirty && r.settingsSize && StampOf(*r.transform) == r.stamp &&
+         c.isTrigger == r.trigger && c.gameObject().layer == r.layer &&
+         SameWords(r.settings, r.settingsSeen.data(), r.settingsSize);
+}
+
 void PhysicsScene::RefreshCollider(ColliderRec& r) {
   Collider& c = *r.c;
   Transform& t = *r.transform;
@@ -426,7 +454,7 @@ void PhysicsScene::RefreshCollider(ColliderRec& r) {
   const bool trigger = c.isTrigger;
   const int layer = c.gameObject().layer;
   if (!moved && !r.dirty && trigger == r.trigger && layer == r.layer) {
-    // Every collider, every step: the settings' bytes tell, else the shape itself.
+    // No settings to compare (Unchanged): the shape itself tells.
     if (r.settingsSize) {
       if (SameWords(r.settings, r.settingsSeen.data(), r.settingsSize)) return;
     } else {
@@ -473,7 +501,7 @@ void PhysicsScene::RefreshCollider(ColliderRec& r) {
   r.rel = rel;
   r.dirty = false;
   if (r.owner >= 0) {
-    if (structural || (relChanged && IsMember(r))) bodies_[r.owner]->dirty = true;
+    if (structural || (relChanged && IsMember(r))) MarkDirty(*bodies_[r.owner]);
   } else if (structural || r.obj == kNone) {
     PlaceOwn(r);
   } else if (relChanged) {
@@ -512,6 +540,11 @@ void PhysicsScene::PlaceOwn(ColliderRec& r) {
     world_->SetPose(r.obj, pose);
   }
   objUsers_[r.obj] = {-1, r.c->slot_};
+}
+
+void PhysicsScene::MarkDirty(BodyRec& b) {
+  b.dirty = true;
+  bodiesDirty_ = true;
 }
 
 void PhysicsScene::RebuildBody(int slot) {
@@ -567,6 +600,7 @@ void PhysicsScene::Sync() {
   moving_.clear();
   interpolated_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
+    Prefetch(bodies_, i);
     if (!bodies_[i]) continue;
     BodyRec& b = *bodies_[i];
     if (b.rb->IsDestroying()) {
@@ -575,17 +609,19 @@ void PhysicsScene::Sync() {
     }
     if (b.rb->interpolation == RigidbodyInterpolation::Interpolate)
       interpolated_.push_back(static_cast<int>(i));
-    else
+    else if (b.stepped)
       b.stepped = false;
-    b.moved = false;
-    if (b.obj == kNone || b.dirty) continue;
+    if (b.obj == kNone || b.dirty) {
+      b.moved = false;
+      continue;
+    }
     const Rigidbody& rb = *b.rb;
     const BodyRec::Settings settings{rb.mass,       rb.drag,        rb.angularDrag, rb.sleepThreshold,
                                      rb.useGravity, rb.isKinematic, rb.constraints};
     if (!(settings == b.settings)) {
       b.settings = settings;
       bullet::ObjectDesc d = BodyDesc(b);
-      if (d.motion != b.desc.motion) b.dirty = true;  // followers change with it
+      if (d.motion != b.desc.motion) MarkDirty(b);  // followers change with it
       world_->SetDesc(b.obj, d);
       b.desc = d;
     }
@@ -594,8 +630,8 @@ void PhysicsScene::Sync() {
       world_->SetPose(b.obj, PoseOf(*b.transform));
       b.stamp = stamp;
       b.moved = true;
-    } else {
-      b.moved = live_[i];
+    } else if (b.moved != static_cast<bool>(live_[i])) {
+      b.moved = live_[i];  // (stores only what changes: most records stay clean)
     }
     if (b.moved) moving_.push_back(static_cast<int>(i));
   }
@@ -603,16 +639,20 @@ void PhysicsScene::Sync() {
   if (ownersDirty_) AssignOwners();
 
   for (size_t i = 0; i < colliders_.size(); ++i) {
+    Prefetch(colliders_, i);
     ColliderRec* c = colliders_[i].get();
     if (!c) continue;
     if (c->c->IsDestroying())
       Remove(*c->c);
-    else
+    else if (!Unchanged(*c))
       RefreshCollider(*c);
   }
 
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i] && bodies_[i]->dirty) RebuildBody(static_cast<int>(i));
+  if (bodiesDirty_) {
+    bodiesDirty_ = false;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i] && bodies_[i]->dirty) RebuildBody(static_cast<int>(i));
+  }
 
   // Followers ride on their bodies.
   for (int slot : moving_) {
@@ -792,7 +832,6 @@ void PhysicsScene::ComputeEvents() {
     if (p.lastStep == stepCount_) {
       ++i;
     } else if (!Live(p.ownerA) && !Live(p.ownerB)) {
-      p.lastStep = stepCount_;
       if (p.trigger && ((Listens(p.slotA) | Listens(p.slotB)) & Component::kTriggerStay))
         PushEvent(EventKind::TriggerStay, p);
       ++i;

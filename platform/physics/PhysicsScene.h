@@ -151,8 +151,10 @@ class PhysicsScene {
   bullet::ShapeDesc ShapeFor(const ColliderRec& r, bool inOwnerFrame) const;
   bullet::Pose OwnerPose(const BodyRec& b) const;
   void RefreshCollider(ColliderRec& r);
+  bool Unchanged(const ColliderRec& r) const;
   void SetOwner(ColliderRec& r, int owner);
   void RebuildBody(int slot);
+  void MarkDirty(BodyRec& b);
   void PlaceOwn(ColliderRec& r);
   void DestroyOwn(ColliderRec& r);
   void DropContacts(ColliderRec& r);
@@ -205,6 +207,7 @@ class PhysicsScene {
   uint64_t listenGeneration_ = 1;
   uint64_t seenComponentsVersion_ = 0;
   bool ownersDirty_ = true;
+  bool bodiesDirty_ = false;  // some body waits to be rebuilt (MarkDirty)
   double lastStepSeconds_ = 0;
 };
 
