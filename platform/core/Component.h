@@ -72,7 +72,8 @@ class Component : public Object {
 
   // ---- Contact callbacks in use ----
   // The base contact callbacks mark themselves when they run (the component does not
-  // override them), so physics stops calling them: true until that happened.
+  // override them), so physics stops calling them: true until that happened. (An
+  // override therefore does not call the base one.)
   enum ContactCallback : uint8_t {
     kTriggerEnter = 8,
     kTriggerStay = 16,

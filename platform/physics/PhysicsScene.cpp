@@ -168,9 +168,10 @@ bool SendTo(GameObject& target, Component::ContactCallback bit, const uint64_t& 
         c->IsDestroying())
       continue;
     const uint64_t before = removals;
+    const Ref<Component> self = c;
     f(*c);
     if (removals != before && (!alive || !alive->activeInHierarchy())) return true;
-    stale |= !c->UsesContactCallback(bit);
+    if (const Component* still = self.get()) stale |= !still->UsesContactCallback(bit);
   }
   return stale;
 }
