@@ -1,6 +1,7 @@
 #include "platform/adsui/AdOverlayInput.h"
 
 #include <map>
+#include <vector>
 
 #include "platform/adlib/sandbox/AdSandbox.h"
 #include "platform/adsui/AdOverlayLayout.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ws::AdOverlayInput {
 
@@ -33,10 +35,26 @@ GameObject* UiObjectAt(Vector2 p) {
   return hit ? &hit->gameObject() : nullptr;
 }
 
+bool IsBelow(const GameObject& object, const GameObject& top) {
+  for (const Transform* t = object.transform().parent(); t; t = t->parent())
+    if (&t->gameObject() == &top) return true;
+  return false;
+}
+
 // A release over the object it was pressed on may be a native ad's click: the object
-// or one above it may be registered with one.
+// or one above it may be registered with one. So may a drawn part inside it under the
+// finger: an ad's texts (headline, call to action) take no raycasts, so the tap hits
+// the panel or button behind them, yet it lands on them all the same.
 void NativeTap(AdSandbox& ads, GameObject* pressed, Vector2 at) {
   if (!pressed || UiObjectAt(at) != pressed) return;
+  std::vector<GameObject*> inside;  // drawing order, topmost last
+  UiSystem::ForEachDrawn([&](const UiSystem::Drawn& d) {
+    if (d.opacity <= 0 || !d.screenRect.Contains(at) || (d.clipped && !d.clip.Contains(at))) return;
+    if (GameObject& o = d.graphic->gameObject(); IsBelow(o, *pressed)) inside.push_back(&o);
+  });
+  for (auto it = inside.rbegin(); it != inside.rend(); ++it)
+    for (const Transform* t = &(*it)->transform(); &t->gameObject() != pressed; t = t->parent())
+      if (ads.ClickObject(&t->gameObject())) return;
   for (const Transform* t = &pressed->transform(); t; t = t->parent())
     if (ads.ClickObject(&t->gameObject())) return;
 }

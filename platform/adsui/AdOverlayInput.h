@@ -8,7 +8,8 @@
 // clicked. Escape closes the ad (the game does not see that press). A press on a shown
 // banner is the banner's too. With no test ad up, a tap on a UI object registered with
 // a native ad counts as that ad's click (AdSandbox::ClickObject), and the UI still
-// handles it.
+// handles it; so does a tap on a registered part drawn inside the object hit (a text
+// that takes no raycasts on its button or panel).
 #pragma once
 
 #include "platform/input/KeyCode.h"

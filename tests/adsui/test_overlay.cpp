@@ -7,7 +7,9 @@
 #include "platform/adsui/AdOverlayLayout.h"
 #include "platform/input/Input.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "tests/adsui/AdsUiFixture.h"
 
 using namespace ws;
@@ -223,8 +225,21 @@ TEST_F(AdsUiFixture, TapsOnRegisteredObjectsAreNativeAdClicks) {
   Element(*icon.GetComponent<RectTransform>(), "Badge", {0, 0, 20, 20}).AddComponent<RawImage>();
   Button& install = MakeButton(canvas, "Install", {300, 100, 200, 80}, &log);
   Element(canvas, "Other", {600, 100, 100, 100}).AddComponent<RawImage>();
+  // Texts take no raycasts: a tap on them hits the panel behind.
+  auto text = [](GameObject& parent, const char* name, Rect rect) -> GameObject& {
+    GameObject& go = Element(*parent.GetComponent<RectTransform>(), name, rect);
+    Text* t = go.AddComponent<Text>();
+    t->text = name;
+    t->raycastTarget = false;
+    return go;
+  };
+  GameObject& panel = Element(canvas, "Panel", {100, 300, 400, 200});
+  panel.AddComponent<Image>();
+  GameObject& headline = text(panel, "Headline", {20, 140, 300, 40});
+  text(panel, "Caption", {20, 20, 300, 40});
   ASSERT_TRUE(ad->RegisterIconImageGameObject(&icon));
   ASSERT_TRUE(ad->RegisterCallToActionGameObject(&install.gameObject()));
+  ASSERT_TRUE(ad->RegisterHeadlineTextGameObject(&headline));
   Frames(1);
 
   struct Row {
@@ -251,6 +266,21 @@ TEST_F(AdsUiFixture, TapsOnRegisteredObjectsAreNativeAdClicks) {
       {"object of no ad",
        [] {
          Tap({650, 150});
+       },
+       0},
+      {"registered text on a panel of no ad",
+       [] {
+         Tap({200, 460});
+       },
+       1},
+      {"panel beside the registered text",
+       [] {
+         Tap({450, 400});
+       },
+       0},
+      {"text of no ad on that panel",
+       [] {
+         Tap({200, 340});
        },
        0},
       {"pressed on it, released off it",
