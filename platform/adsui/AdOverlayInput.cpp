@@ -112,9 +112,10 @@ bool OnPointer(PointerEvent& e) {
 
 bool OnKey(KeyCode key, bool down) {
   AdSandbox* ads = AdSandbox::Existing();
-  if (key != KeyCode::Escape || !down || !ads || !ads->overlay().visible) return false;
-  ads->CloseOverlay();
-  return true;
+  // A key let go under the ad was pressed before it came up: the game sees it end.
+  if (!down || !ads || !ads->overlay().visible) return false;
+  if (key == KeyCode::Escape) ads->CloseOverlay();
+  return true;  // the ad covers the game: what is pressed on it is the ad's
 }
 
 void Reset() {

@@ -5,11 +5,13 @@
 // the backdrop does nothing; the UI underneath never hears of these pointers, nor of
 // their moves and releases, even when the ad closes before the release. A pointer the
 // UI held from before the ad came up ends as cancelled, so nothing under the ad is
-// clicked. Escape closes the ad (the game does not see that press). A press on a shown
-// banner is the banner's too. With no test ad up, a tap on a UI object registered with
-// a native ad counts as that ad's click (AdSandbox::ClickObject), and the UI still
-// handles it; so does a tap on a registered part drawn inside the object hit (a text
-// that takes no raycasts on its button or panel).
+// clicked. Keys pressed while the ad is up are the ad's too: Escape closes it, others
+// do nothing, and the game sees none of them; a key held from before the ad ends when
+// it is let go. A press on a shown banner is the banner's too. With no test ad up, a
+// tap on a UI object registered with a native ad counts as that ad's click
+// (AdSandbox::ClickObject), and the UI still handles it; so does a tap on a registered
+// part drawn inside the object hit (a text that takes no raycasts on its button or
+// panel).
 #pragma once
 
 #include "platform/input/KeyCode.h"

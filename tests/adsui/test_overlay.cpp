@@ -124,6 +124,7 @@ TEST_F(AdsUiFixture, WhereThePlayerTapsTheTestAd) {
     Frames(1);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape))
         << "the game saw the Escape that closed the ad";
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "the game saw a key pressed on the ad";
     Frames(1);
     std::vector<std::string> expected{"opening", "started"};
     expected.insert(expected.end(), r.events.begin(), r.events.end());
@@ -132,6 +133,17 @@ TEST_F(AdsUiFixture, WhereThePlayerTapsTheTestAd) {
     EXPECT_TRUE(log.empty()) << "the UI under the ad got " << log.front();
     EXPECT_EQ(EventSystem::pointerCount(), 0) << "the UI follows a pointer of the ad";
   }
+}
+
+TEST_F(AdsUiFixture, KeyHeldFromBeforeTheAdEndsUnderIt) {
+  Input::QueueKey(KeyCode::D, true);
+  Frames(1);
+  ShowInterstitial("inter-1");
+  ASSERT_TRUE(overlay().visible);
+  ASSERT_TRUE(Input::GetKey(KeyCode::D));
+  Input::QueueKey(KeyCode::D, false);
+  Frames(1);
+  EXPECT_FALSE(Input::GetKey(KeyCode::D)) << "a key let go under the ad stays held in the game";
 }
 
 TEST_F(AdsUiFixture, PressHeldFromBeforeTheAdEndsWithoutAClick) {
