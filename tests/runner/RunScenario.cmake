@@ -1,6 +1,7 @@
 # One `worksite` run for CTest: -DWORKSITE=binary -DARGS="a|b|c" -DDATA_DIR=folder
-# -DFRESH=ON|OFF -DSTATUS=n [-DOUTPUT=regex] [-DLOG_FILE=file -DLOG_REGEX=regex].
-# "@LOG@" in ARGS stands for LOG_FILE.
+# -DFRESH=ON|OFF -DSTATUS=n [-DOUTPUT=regex] [-DLOG_FILE=file -DLOG_REGEX=regex]
+# [-DPRELOAD=libs] (LD_PRELOAD of the `worksite` run only). "@LOG@" in ARGS stands for
+# LOG_FILE.
 if(FRESH)
   file(REMOVE_RECURSE "${DATA_DIR}")
 endif()
@@ -8,6 +9,9 @@ file(MAKE_DIRECTORY "${DATA_DIR}")
 file(REMOVE "${LOG_FILE}")
 string(REPLACE "|" ";" args "${ARGS}")
 string(REPLACE "@LOG@" "${LOG_FILE}" args "${args}")
+if(PRELOAD)
+  set(ENV{LD_PRELOAD} "${PRELOAD}")
+endif()
 execute_process(COMMAND "${WORKSITE}" ${args} --data-dir "${DATA_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
