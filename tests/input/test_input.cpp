@@ -103,7 +103,9 @@ TEST_F(InputTest, JoystickDeflectionGivesExactAxisValues) {
     Frames(1);
     EXPECT_FLOAT_EQ(p.samples.back().axis, r.x);  // read in the very frame of the touch
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), r.y);
-    if (r.x == 1 || r.x == -1) EXPECT_EQ(p.samples.back().axis, r.x);  // exactly, not 0.99...
+    if (r.x == 1 || r.x == -1) {
+      EXPECT_EQ(p.samples.back().axis, r.x);  // exactly, not 0.99...
+    }
     Touch(PointerPhase::Up, 0, Vector2{200, 200} + r.finger);
     Frames(1);
     EXPECT_EQ(p.samples.back().axis, 0);

@@ -98,9 +98,13 @@ TEST(ImageFill, ShowsTheFilledShareOfTheRect) {
           if (m == FillMethod::Radial90) {
             // Radial shares are of the angle: the area is known at the ends, and at half
             // way where the sweep splits the rect symmetrically (not from a corner).
-            if (f == 1.0f || f == 0.0f) EXPECT_NEAR(Area(tris), f * 20000, 1);
+            if (f == 1.0f || f == 0.0f) {
+              EXPECT_NEAR(Area(tris), f * 20000, 1);
+            }
           } else if (m == FillMethod::Radial360 || m == FillMethod::Radial180) {
-            if (f == 0.5f || f == 1.0f || f == 0.0f) EXPECT_NEAR(Area(tris), f * 20000, 1);
+            if (f == 0.5f || f == 1.0f || f == 0.0f) {
+              EXPECT_NEAR(Area(tris), f * 20000, 1);
+            }
           } else {
             EXPECT_NEAR(Area(tris), f * 20000, 0.5f);
           }
