@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace ws {
@@ -18,7 +19,8 @@ void ButtonRelay::Start() {
 }
 
 void ButtonRelay::Update() {
-  if (key == KeyCode::None || !Input::GetKeyDown(key)) return;
+  // While time stands still (pause, end screens) a panel covers the controls: no release.
+  if (key == KeyCode::None || Time::timeScale() == 0 || !Input::GetKeyDown(key)) return;
   if (bound_)
     bound_->Click();  // does nothing while its group is hidden
   else
