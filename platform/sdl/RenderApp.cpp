@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -36,6 +37,7 @@ struct AppState {
   std::unique_ptr<SdlBackend> backend;
   bool offscreen = false;
   bool hooksAdded = false;
+  bool urlOpenerSet = false;  // links go to the desktop's browser while the window is open
   std::vector<InputEvent> frameEvents;
   std::map<int, RenderApp::EventSink> sinks;
   int nextSink = 1;
@@ -256,6 +258,14 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
     });
   }
   AddHooks();
+  if (!options.offscreen) {
+    // A player at a window expects the privacy policy or a store page to open.
+    Application::SetUrlOpener([](const std::string& url) {
+      Log::Info("Open URL: " + url);
+      if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Open URL: " + url + ": " + SDL_GetError());
+    });
+    s.urlOpenerSet = true;
+  }
   Log::Info("Window: " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
             (options.offscreen ? " offscreen, " : ", ") + s.backend->renderer.description());
   return true;
@@ -263,6 +273,8 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
 
 void CloseWindow() {
   AppState& s = State();
+  if (s.urlOpenerSet) Application::SetUrlOpener(nullptr);
+  s.urlOpenerSet = false;
   if (Graphics::backend() == s.backend.get()) Graphics::SetBackend(nullptr);
   if (s.backend && s.context) {
     SDL_GL_MakeCurrent(s.window, s.context);
