@@ -228,3 +228,46 @@ TEST_F(PhysicsContacts, ListenersAddedLaterHearContactsAlreadyGoing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resting body's trigger still notices a collider without a body that appears inside
+// it: nothing moves, yet the pair is new.
+TEST_F(PhysicsContacts, ColliderAppearingInsideRestingBodysTriggerEnters) {
+  struct Row {
+    const char* name;
+    bool createdDisabled;  // else created only once the body rests
+  };
+  const Row rows[] = {{"created inside", false}, {"enabled inside", true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false, false);
+    GameObject* crate = Box("Crate", {0, 0.6f, 0}, {1, 1, 1}, false, true);
+    GameObject* sensor = Box("Sensor", {0, 2, 0}, {4, 2, 4}, true, false);  // above the ground
+    sensor->transform().SetParent(&crate->transform());
+    GameObject* thing = nullptr;
+    if (r.createdDisabled) {
+      thing = Box("Thing", {1, 2, 0}, {0.5f, 0.5f, 0.5f}, false, false);
+      thing->GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+    Steps(150);
+    ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+    auto* log = sensor->GetComponent<ContactLog>();
+    ASSERT_EQ(log->Count("enter"), 0);
+    if (thing)
+      thing->GetComponent<BoxCollider>()->SetEnabled(true);
+    else
+      thing = Box("Thing", {1, 2, 0}, {0.5f, 0.5f, 0.5f}, false, false);
+    Steps(4);
+    EXPECT_EQ(log->Count("enter"), 1);
+    EXPECT_EQ(thing->GetComponent<ContactLog>()->Count("enter"), 1);
+    EXPECT_EQ(log->Count("stay"), 3);
+    thing->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(3);
+    EXPECT_EQ(log->Count("exit"), 0);
+    EXPECT_EQ(log->Count("stay"), 3);
+  }
+}
+
+}  // namespace

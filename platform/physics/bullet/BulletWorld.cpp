@@ -339,8 +339,12 @@ ObjectId World::Create(const ObjectDesc& desc, const Pose& pose, std::vector<Sha
   o->body->setWorldTransform(t);
   o->body->setInterpolationWorldTransform(t);
   w.ApplyBodySettings(*o);
-  w.AddToWorld(*o);
+  // Listed before it enters: the broadphase pairs it with what it overlaps right away,
+  // and the pair filter looks it up by id. Objects that never move later would not be
+  // paired again.
+  Obj& added = *o;
   w.objects[id] = std::move(o);
+  w.AddToWorld(added);
   return id;
 }
 
