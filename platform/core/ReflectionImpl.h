@@ -175,7 +175,10 @@ struct ValueCodec<std::vector<T, A>> {
     for (size_t i = 0; i < v.size(); ++i) {
       T e{};
       if (!ValueCodec<T>::From(v.asArray()[i], e, ctx, err)) {
-        err.insert(0, "[" + std::to_string(i) + "]: ");
+        std::string where(1, '[');  // built by appending: g++ 12 warns on "[" + string
+        where += std::to_string(i);
+        where += "]: ";
+        err.insert(0, where);
         return false;
       }
       tmp.push_back(std::move(e));
