@@ -6,7 +6,8 @@
 // drawable size. Events are pumped once per frame in the Input phase (before any
 // other Input hook that was added later); each one goes to the event sinks and is
 // kept in FrameEvents() until the next pump. F11 and Alt+Return toggle fullscreen;
-// closing the window asks the engine to quit.
+// closing the window asks the engine to quit. While a window (not offscreen) is open,
+// links the game opens (Application::OpenURL) go to the desktop's browser.
 #pragma once
 
 #include <functional>
