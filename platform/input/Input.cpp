@@ -258,12 +258,12 @@ bool Input::LoadBindings(const std::string& path) {
   }
   std::vector<AxisBinding> result = DefaultBindings();
   bool ok = true;
-  for (const auto& [name, spec] : axes->asObject()) {
+  for (const auto& [name, binding] : axes->asObject()) {
     AxisBinding b{name, {}, {}};
     std::string error;
-    const Value* neg = spec.isObject() ? spec.find("negative") : nullptr;
-    const Value* pos = spec.isObject() ? spec.find("positive") : nullptr;
-    if (!spec.isObject()) error = "must be an object with \"negative\" and \"positive\" key lists";
+    const Value* neg = binding.isObject() ? binding.find("negative") : nullptr;
+    const Value* pos = binding.isObject() ? binding.find("positive") : nullptr;
+    if (!binding.isObject()) error = "must be an object with \"negative\" and \"positive\" key lists";
     else if (neg && !ReadKeys(*neg, b.negative, error)) error = "negative: " + error;
     else if (pos && !ReadKeys(*pos, b.positive, error)) error = "positive: " + error;
     if (!error.empty()) {

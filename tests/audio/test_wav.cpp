@@ -18,7 +18,7 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t format = 1, channels = 1, bits = 16;
   uint32_t rate = 8000;
   std::vector<uint8_t> data;
@@ -27,7 +27,7 @@ struct WavSpec {
   bool dataChunk = true;
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& s) {
+std::vector<uint8_t> MakeWav(const WavLayout& s) {
   std::vector<uint8_t> b;
   Tag(b, "RIFF");
   Put32(b, 0);  // size: the loader does not rely on it
@@ -70,7 +70,7 @@ std::vector<uint8_t> Floats(std::initializer_list<float> fs) {
 TEST(WavLoader, DecodesSampleFormatsToSigned16) {
   struct Row {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     std::vector<int16_t> samples;
   };
@@ -85,7 +85,7 @@ TEST(WavLoader, DecodesSampleFormatsToSigned16) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::string error;
-    auto clip = AudioClip::LoadWav(MakeWav(r.spec), "t.wav", &error);
+    auto clip = AudioClip::LoadWav(MakeWav(r.layout), "t.wav", &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels(), r.channels);
     EXPECT_EQ(clip->frequency(), 8000);
@@ -100,15 +100,15 @@ TEST(WavLoader, RefusesWhatItCannotPlay) {
     std::vector<uint8_t> bytes;
     const char* reason;
   };
-  WavSpec adpcm;
+  WavLayout adpcm;
   adpcm.format = 2;
-  WavSpec surround;
+  WavLayout surround;
   surround.channels = 6;
-  WavSpec noFmt;
+  WavLayout noFmt;
   noFmt.fmtChunk = false;
-  WavSpec noData;
+  WavLayout noData;
   noData.dataChunk = false;
-  WavSpec bits12;
+  WavLayout bits12;
   bits12.bits = 12;
   const Row rows[] = {
       {"not riff", {'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "RIFF"},
