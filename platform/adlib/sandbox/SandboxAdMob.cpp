@@ -28,6 +28,23 @@ void LoadLater(Filled filled, Failed failed) {
   });
 }
 
+// A load that replaces one still under way: only the latest reports. `loads` and
+// `loaded` are members of `self`, which the scheduled steps keep alive.
+template <class Ad>
+void LoadLatest(const std::shared_ptr<Ad>& self, int& loads, bool& loaded) {
+  loaded = false;
+  const int load = ++loads;
+  LoadLater(
+      [self, load, &loads, &loaded] {
+        if (load != loads) return;
+        loaded = true;
+        self->OnAdLoaded(*self);
+      },
+      [self, load, &loads](const AdFailedToLoadEventArgs& e) {
+        if (load == loads) self->OnAdFailedToLoad(*self, e);
+      });
+}
+
 class SandboxBanner : public BannerView, public std::enable_shared_from_this<SandboxBanner> {
  public:
   using BannerView::BannerView;
@@ -64,21 +81,7 @@ class SandboxInterstitial : public InterstitialAd,
                             public std::enable_shared_from_this<SandboxInterstitial> {
  public:
   using InterstitialAd::InterstitialAd;
-  // A new load replaces one still under way: only the latest one reports.
-  void LoadAd(const AdRequest&) override {
-    loaded_ = false;
-    int load = ++loads_;
-    auto self = shared_from_this();
-    LoadLater(
-        [self, load] {
-          if (load != self->loads_) return;
-          self->loaded_ = true;
-          self->OnAdLoaded(*self);
-        },
-        [self, load](const AdFailedToLoadEventArgs& e) {
-          if (load == self->loads_) self->OnAdFailedToLoad(*self, e);
-        });
-  }
+  void LoadAd(const AdRequest&) override { LoadLatest(shared_from_this(), loads_, loaded_); }
   bool IsLoaded() const override { return loaded_; }
   void Show() override {
     if (!loaded_) {
@@ -102,21 +105,9 @@ class SandboxInterstitial : public InterstitialAd,
 class SandboxRewardedVideo : public RewardBasedVideoAd,
                              public std::enable_shared_from_this<SandboxRewardedVideo> {
  public:
-  // A new load replaces one still under way: only the latest one reports.
   void LoadAd(const AdRequest&, std::string_view adUnitId) override {
-    loaded_ = false;
     unitId_ = adUnitId;
-    int load = ++loads_;
-    auto self = shared_from_this();
-    LoadLater(
-        [self, load] {
-          if (load != self->loads_) return;
-          self->loaded_ = true;
-          self->OnAdLoaded(*self);
-        },
-        [self, load](const AdFailedToLoadEventArgs& e) {
-          if (load == self->loads_) self->OnAdFailedToLoad(*self, e);
-        });
+    LoadLatest(shared_from_this(), loads_, loaded_);
   }
   bool IsLoaded() const override { return loaded_; }
   void Show() override {
