@@ -121,6 +121,7 @@ void Frame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["batches"] = Graphics::stats().batches;
   state.counters["visible"] = Graphics::stats().visible;
+  state.counters["coarse"] = Graphics::stats().coarse;
   state.SetLabel(RenderApp::rendererDescription());
 }
 BENCHMARK(Frame)

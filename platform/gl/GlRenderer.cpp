@@ -43,9 +43,12 @@ struct TextureState {
 // GPU copies are freed through these while a renderer is alive (see GpuRelease.h).
 GlRenderer::Impl* liveRenderer = nullptr;
 
-GLuint Compile(GLenum type, const char* source, bool desktop, std::string* error) {
+// `defines` ("#define LIT\n"...) go right after the version line.
+GLuint Compile(GLenum type, const char* source, bool desktop, const std::string& defines, std::string* error) {
   std::string text = source;
-  if (desktop) text.replace(0, text.find('\n'), "#version 330 core");
+  size_t versionEnd = text.find('\n');
+  text.insert(versionEnd + 1, defines);
+  if (desktop) text.replace(0, versionEnd, "#version 330 core");
   GLuint shader = glCreateShader(type);
   const char* src = text.c_str();
   glShaderSource(shader, 1, &src, nullptr);
@@ -62,10 +65,10 @@ GLuint Compile(GLenum type, const char* source, bool desktop, std::string* error
   return shader;
 }
 
-GLuint Link(const char* vs, const char* fs, bool desktop, std::string* error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, desktop, error);
+GLuint Link(const char* vs, const char* fs, bool desktop, std::string* error, const std::string& defines = {}) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, desktop, defines, error);
   if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, desktop, error);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, desktop, defines, error);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -88,10 +91,43 @@ GLuint Link(const char* vs, const char* fs, bool desktop, std::string* error) {
   return p;
 }
 
+// Features of a lit-shader variant, one bit each; a batch's features pick its program.
+enum LitFeature : unsigned {
+  kTextured = 1,
+  kDecal = 2,
+  kLit = 4,
+  kShadowed = 8,
+  kSoftShadows = 16,
+  kLitVariants = 32,
+};
+
+std::string LitDefines(unsigned features) {
+  std::string d;
+  if (features & kTextured) d += "#define TEXTURED\n";
+  if (features & kDecal) d += "#define DECAL\n";
+  if (features & kLit) d += "#define LIT\n";
+  if (features & kShadowed) d += "#define SHADOWED\n";
+  if (features & kSoftShadows) d += "#define SOFT_SHADOWS\n";
+  return d;
+}
+
+unsigned LitFeatures(const DrawBatch& b, const FrameInput& f) {
+  unsigned features = 0;
+  if (b.mainTexture) features |= kTextured;
+  if (b.decalTexture) features |= kDecal;
+  if (b.lit) {
+    features |= kLit;
+    if (b.receiveShadows && f.shadows) features |= f.shadowTaps >= 4 ? kShadowed | kSoftShadows : kShadowed;
+  }
+  return features;
+}
+
 struct LitProgram {
   GLuint id = 0;
-  GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, hasMain, hasDecal, lit,
-      receiveShadows, lightDirection, lightColor, ambient, shadowStrength, shadowTexel, shadowTaps;
+  bool failed = false;   // did not compile; its batches are skipped
+  uint64_t frame = 0;    // the frame whose uniforms it holds
+  GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, lightDirection, lightColor,
+      ambient, shadowStrength, shadowTexel;
 };
 
 }  // namespace
@@ -99,7 +135,8 @@ struct LitProgram {
 struct GlRenderer::Impl {
   bool initialized = false;
   bool desktop = false;
-  LitProgram lit;
+  uint64_t frame = 0;
+  LitProgram litPrograms[kLitVariants];
   GLuint shadowProgram = 0;
   GLint shadowViewProjection = -1;
   GLuint skyProgram = 0;
@@ -308,44 +345,74 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void LitBatches(const FrameInput& f, const std::vector<ws::DrawBatch>& batches) {
-    const ws::DrawBatch* previous = nullptr;
-    for (const ws::DrawBatch& b : batches) {
-      if (!previous || previous->mainTexture != b.mainTexture) {
-        glUniform1i(lit.hasMain, b.mainTexture != nullptr);
-        if (b.mainTexture) BindTexture(b.mainTexture, 0);
-      }
-      if (!previous || previous->decalTexture != b.decalTexture) {
-        glUniform1i(lit.hasDecal, b.decalTexture != nullptr);
-        if (b.decalTexture) BindTexture(b.decalTexture, 1);
-      }
-      if (!previous || previous->lit != b.lit) glUniform1i(lit.lit, b.lit);
-      if (!previous || previous->receiveShadows != b.receiveShadows)
-        glUniform1i(lit.receiveShadows, b.receiveShadows && f.shadows);
-      DrawBatch(b);
-      previous = &b;
-    }
+  bool BuildLitProgram(unsigned features, std::string* error) {
+    LitProgram& p = litPrograms[features];
+    p.id = Link(glsl::kLitVertex, glsl::kLitFragment, desktop, error, LitDefines(features));
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProjection = loc("uViewProjection");
+    p.lightViewProjection = loc("uLightViewProjection");
+    p.mainTexture = loc("uMainTexture");
+    p.decalTexture = loc("uDecalTexture");
+    p.shadowMap = loc("uShadowMap");
+    p.lightDirection = loc("uLightDirection");
+    p.lightColor = loc("uLightColor");
+    p.ambient = loc("uAmbient");
+    p.shadowStrength = loc("uShadowStrength");
+    p.shadowTexel = loc("uShadowTexel");
+    p.frame = 0;
+    return true;
   }
 
-  void SetupLitProgram(const FrameInput& f) {
-    glUseProgram(lit.id);
-    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-    glUniformMatrix4fv(lit.lightViewProjection, 1, GL_FALSE, glm::value_ptr(f.lightViewProjection));
-    glUniform1i(lit.mainTexture, 0);
-    glUniform1i(lit.decalTexture, 1);
-    glUniform1i(lit.shadowMap, 2);
+  // The program for `features`, compiled on first use, with this frame's uniforms set.
+  LitProgram* UseLitProgram(unsigned features, const FrameInput& f) {
+    LitProgram& p = litPrograms[features];
+    if (p.failed) return nullptr;
+    std::string error;
+    if (!p.id && !BuildLitProgram(features, &error)) {
+      Log::Error("GlRenderer: lit shader variant " + std::to_string(features) +
+                 " not built; meshes that need it are not drawn: " + error);
+      p.failed = true;
+      return nullptr;
+    }
+    glUseProgram(p.id);
+    if (p.frame == frame) return &p;
+    p.frame = frame;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(f.lightViewProjection));
+    glUniform1i(p.mainTexture, 0);
+    glUniform1i(p.decalTexture, 1);
+    glUniform1i(p.shadowMap, 2);
     Vector3 dir = f.hasLight ? f.lightDirection : Vector3(0, -1, 0);
     Color lc = f.hasLight ? f.lightColor : Color{0, 0, 0, 1};
-    glUniform3f(lit.lightDirection, dir.x, dir.y, dir.z);
-    glUniform3f(lit.lightColor, lc.r, lc.g, lc.b);
-    glUniform3f(lit.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
-    glUniform1f(lit.shadowStrength, f.shadows ? f.shadowStrength : 0.0f);
-    glUniform1f(lit.shadowTexel, shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
-    glUniform1i(lit.shadowTaps, f.shadowTaps);
-    glActiveTexture(GL_TEXTURE2);
-    // Without a shadow pass the sampler still needs a depth texture bound.
-    EnsureShadowMap(shadowSize > 0 ? shadowSize : f.shadowMapSize);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glUniform3f(p.lightDirection, dir.x, dir.y, dir.z);
+    glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(p.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform1f(p.shadowStrength, f.shadows ? f.shadowStrength : 0.0f);
+    glUniform1f(p.shadowTexel, shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
+    return &p;
+  }
+
+  void LitBatches(const FrameInput& f, const std::vector<ws::DrawBatch>& batches) {
+    if (f.shadows) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    }
+    unsigned current = kLitVariants;  // none yet
+    const Texture* boundMain = nullptr;
+    const Texture* boundDecal = nullptr;
+    bool usable = false;
+    for (const ws::DrawBatch& b : batches) {
+      unsigned features = LitFeatures(b, f);
+      if (features != current) {
+        usable = UseLitProgram(features, f) != nullptr;
+        current = features;
+      }
+      if (!usable) continue;
+      if (b.mainTexture && b.mainTexture != boundMain) BindTexture(boundMain = b.mainTexture, 0);
+      if (b.decalTexture && b.decalTexture != boundDecal) BindTexture(boundDecal = b.decalTexture, 1);
+      DrawBatch(b);
+    }
   }
 
   void Sky(const FrameInput& f) {
@@ -529,28 +596,13 @@ bool GlRenderer::Initialize(std::string* error) {
     if (error) *error = "GL context too old: " + description();
     return false;
   }
-  im.lit.id = Link(glsl::kLitVertex, glsl::kLitFragment, im.desktop, error);
+  // The usual variant is built now so a context that cannot compile it fails here;
+  // the others are built when a batch first needs them.
+  bool litBuilt = im.BuildLitProgram(kLit | kShadowed, error);
   im.shadowProgram = Link(glsl::kShadowVertex, glsl::kShadowFragment, im.desktop, error);
   im.skyProgram = Link(glsl::kSkyVertex, glsl::kSkyFragment, im.desktop, error);
   im.flatProgram = Link(glsl::kFlatVertex, glsl::kFlatFragment, im.desktop, error);
-  if (!im.lit.id || !im.shadowProgram || !im.skyProgram || !im.flatProgram) return false;
-  LitProgram& l = im.lit;
-  auto loc = [&](const char* n) { return glGetUniformLocation(l.id, n); };
-  l.viewProjection = loc("uViewProjection");
-  l.lightViewProjection = loc("uLightViewProjection");
-  l.mainTexture = loc("uMainTexture");
-  l.decalTexture = loc("uDecalTexture");
-  l.shadowMap = loc("uShadowMap");
-  l.hasMain = loc("uHasMain");
-  l.hasDecal = loc("uHasDecal");
-  l.lit = loc("uLit");
-  l.receiveShadows = loc("uReceiveShadows");
-  l.lightDirection = loc("uLightDirection");
-  l.lightColor = loc("uLightColor");
-  l.ambient = loc("uAmbient");
-  l.shadowStrength = loc("uShadowStrength");
-  l.shadowTexel = loc("uShadowTexel");
-  l.shadowTaps = loc("uShadowTaps");
+  if (!litBuilt || !im.shadowProgram || !im.skyProgram || !im.flatProgram) return false;
   im.shadowViewProjection = glGetUniformLocation(im.shadowProgram, "uLightViewProjection");
   im.skyBasis = glGetUniformLocation(im.skyProgram, "uViewBasis");
   im.skyZenith = glGetUniformLocation(im.skyProgram, "uZenith");
@@ -616,7 +668,8 @@ void GlRenderer::Shutdown() {
   im.dot->gpuId = 0;
   for (uint32_t s = 1; s < im.meshes.size(); ++s)
     if (im.meshes[s].vao) im.ReleaseMesh(s);
-  glDeleteProgram(im.lit.id);
+  for (LitProgram& p : im.litPrograms)
+    if (p.id) glDeleteProgram(p.id);
   glDeleteProgram(im.shadowProgram);
   glDeleteProgram(im.skyProgram);
   glDeleteProgram(im.flatProgram);
@@ -639,7 +692,8 @@ void GlRenderer::Draw(const FrameInput& f) {
   if (!im.initialized) return;
   if (f.hasCamera) {
     im.UploadInstances(f);
-    if (f.shadows && !f.shadowCasters.empty()) im.ShadowPass(f);
+    // Run without casters too: the map is cleared, so nothing stale shadows the scene.
+    if (f.shadows) im.ShadowPass(f);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
@@ -650,14 +704,13 @@ void GlRenderer::Draw(const FrameInput& f) {
   // The sky covers every pixel the scene leaves, so only the depth needs clearing then.
   bool sky = f.hasCamera && f.clearFlags == CameraClearFlags::Skybox;
   glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ++im.frame;
   if (f.hasCamera) {
-    im.SetupLitProgram(f);
     im.LitBatches(f, f.opaque);
     if (sky) im.Sky(f);
     if (!f.transparent.empty()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
-      im.SetupLitProgram(f);
       im.LitBatches(f, f.transparent);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);

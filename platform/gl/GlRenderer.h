@@ -4,7 +4,7 @@
 //
 // Passes per frame: a shadow map from the directional light (depth only, instanced
 // casters), opaque batches (one instanced draw per batch, lit by the light and the
-// ambient colour, shadows filtered with four comparison taps), the gradient sky behind
+// ambient colour, shadows filtered with one or four comparison taps), the gradient sky behind
 // them, transparent batches far to near, immediate lines and billboards, then the UI
 // draw list in pixels.
 //

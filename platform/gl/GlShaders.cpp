@@ -2,6 +2,12 @@
 
 namespace ws::glsl {
 
+// The lit shaders are compiled once per feature set: the renderer puts a #define line
+// for each of TEXTURED, DECAL, LIT, SHADOWED and SOFT_SHADOWS after the version line.
+// Separate programs rather than branches on uniforms: a software rasteriser runs both
+// sides of a branch under a mask, so every texture fetch of an unused feature would
+// still be paid for at every pixel.
+//
 // Per-instance model matrix (locations 3-6) and colour (7) come from the instance
 // buffer; one draw call covers every instance of a batch.
 const char* const kLitVertex = R"(#version 300 es
@@ -16,20 +22,34 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
+flat out vec4 vColor;
+#if defined(TEXTURED) || defined(DECAL)
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadowPosition;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#ifdef SHADOWED
+out vec3 vShadowPosition;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
+  vColor = iColor;
+#if defined(TEXTURED) || defined(DECAL)
+  vUv = aUv;
+#endif
+#ifdef LIT
   // The cofactor matrix is the inverse transpose up to a scale, which keeps normals
   // right under non-uniform scale; the fragment shader normalises.
   vec3 m0 = iModel0.xyz, m1 = iModel1.xyz, m2 = iModel2.xyz;
   vNormal = mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1)) * aNormal;
-  vUv = aUv;
-  vColor = iColor;
-  vShadowPosition = uLightViewProjection * world;
+#endif
+#ifdef SHADOWED
+  // The light's projection is orthographic (w = 1), so the shadow-map coordinates
+  // interpolate linearly and are mapped to [0, 1] here rather than per pixel.
+  vShadowPosition = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -37,59 +57,69 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
+flat in vec4 vColor;
+#if defined(TEXTURED) || defined(DECAL)
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadowPosition;
+#endif
+#ifdef LIT
+in vec3 vNormal;
+#endif
+#ifdef SHADOWED
+in vec3 vShadowPosition;
+#endif
 uniform sampler2D uMainTexture;
 uniform sampler2D uDecalTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uHasMain;
-uniform int uHasDecal;
-uniform int uLit;
-uniform int uReceiveShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uShadowTaps;
 out vec4 fragColor;
 
-float Visibility(vec3 normal) {
-  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SHADOWED
+float Visibility(float facing) {
+  vec3 p = vShadowPosition;
+  // Outside the shadow box nothing is known to block the light.
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
   // Steeper surfaces need more bias against self-shadowing.
-  float slope = 1.0 - max(dot(normal, -uLightDirection), 0.0);
-  float bias = 0.0008 + 0.003 * slope;
-  float z = p.z - bias;
-  // One filtered tap compares a 2 x 2 texel footprint; four widen the soft edge.
-  if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
+  float z = p.z - (0.0008 + 0.003 * (1.0 - max(facing, 0.0)));
+#ifdef SOFT_SHADOWS
+  // Four filtered taps widen the soft edge; one compares a 2 x 2 texel footprint.
   float t = uShadowTexel * 0.75;
   float v = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z));
   v += texture(uShadowMap, vec3(p.xy + vec2(t, -t), z));
   v += texture(uShadowMap, vec3(p.xy + vec2(-t, t), z));
   v += texture(uShadowMap, vec3(p.xy + vec2(t, t), z));
-  return v * 0.25;
+  v *= 0.25;
+#else
+  float v = texture(uShadowMap, vec3(p.xy, z));
+#endif
+  return mix(1.0, v, inside);
 }
+#endif
 
 void main() {
-  // Untextured materials skip the fetch: sampling is costly on software rasterisers.
-  vec4 base = uHasMain != 0 ? texture(uMainTexture, vUv) * vColor : vColor;
-  if (uHasDecal != 0) {
-    vec4 decal = texture(uDecalTexture, vUv);
-    base.rgb = mix(base.rgb, decal.rgb, decal.a);
-  }
-  if (uLit == 0) {
-    fragColor = base;
-    return;
-  }
+#ifdef TEXTURED
+  vec4 base = texture(uMainTexture, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
+#ifdef DECAL
+  vec4 decal = texture(uDecalTexture, vUv);
+  base.rgb = mix(base.rgb, decal.rgb, decal.a);
+#endif
+#ifdef LIT
   vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  float shadow = 1.0;
-  if (uReceiveShadows != 0 && diffuse > 0.0) shadow = 1.0 - uShadowStrength * (1.0 - Visibility(n));
-  vec3 lighting = uAmbient + uLightColor * diffuse * shadow;
-  fragColor = vec4(base.rgb * lighting, base.a);
+  float facing = dot(n, -uLightDirection);
+  float diffuse = max(facing, 0.0);
+#ifdef SHADOWED
+  diffuse *= 1.0 - uShadowStrength * (1.0 - Visibility(facing));
+#endif
+  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+#else
+  fragColor = base;
+#endif
 }
 )";
 

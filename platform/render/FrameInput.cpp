@@ -168,6 +168,10 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     shadowFrustum = Frustum::FromMatrix(out.lightViewProjection);
   }
 
+  // Pixels on screen per unit of size at unit distance, for choosing coarse meshes.
+  const float pixelsAtUnitDistance = 0.5f * out.height * out.projection[1][1];
+  const float coarseBelow = settings.coarseBelowPixels;
+
   std::vector<Entry>& opaque = Scratch(0);
   std::vector<Entry>& transparent = Scratch(1);
   std::vector<Entry>& casters = Scratch(2);
@@ -192,12 +196,22 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     bool lit = mat ? mat->lit : true;
     bool isTransparent = mat && mat->transparent();
     if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi))
-      casters.push_back({mesh->shadowMesh ? mesh->shadowMesh.get() : mesh, nullptr, nullptr, true, true, &model,
-                         color, 0});
+      casters.push_back({mesh->coarse ? mesh->coarse.get() : mesh, nullptr, nullptr, true, true, &model, color, 0});
     if (!frustum.Intersects(lo, hi)) continue;
     ++stats.visible;
     Vector3 d = b.center - out.cameraPosition;
-    Entry e{mesh, mainTex, decal, lit, r->receiveShadows && out.shadows, &model, color, glm::dot(d, d)};
+    float distance2 = glm::dot(d, d);
+    if (mesh->coarse && coarseBelow > 0) {
+      // Radius on screen against the threshold, both sides squared (no square roots).
+      float scale2 = std::max({glm::dot(Vector3(model[0]), Vector3(model[0])), glm::dot(Vector3(model[1]), Vector3(model[1])),
+                               glm::dot(Vector3(model[2]), Vector3(model[2]))});
+      float pixels = mesh->boundingRadius() * pixelsAtUnitDistance;  // at unit distance, unscaled
+      if (pixels * pixels * scale2 < coarseBelow * coarseBelow * distance2) {
+        mesh = mesh->coarse.get();
+        ++stats.coarse;
+      }
+    }
+    Entry e{mesh, mainTex, decal, lit, r->receiveShadows && out.shadows, &model, color, distance2};
     (isTransparent ? transparent : opaque).push_back(e);
   }
   std::sort(opaque.begin(), opaque.end(), StateLess);

@@ -43,6 +43,7 @@ struct Stats {
   int renderers = 0;  // enabled renderers considered
   int visible = 0;    // inside the camera frustum
   int batches = 0;    // opaque + transparent draw batches
+  int coarse = 0;     // visible ones drawn with their coarse stand-in
   int shadowCasters = 0;
   int uiItems = 0;
 };

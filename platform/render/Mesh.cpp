@@ -90,6 +90,7 @@ Mesh::~Mesh() {
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
     bounds_ = {};
+    boundingRadius_ = 0;
     return;
   }
   Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -98,6 +99,9 @@ void Mesh::RecalculateBounds() {
     hi = glm::max(hi, v);
   }
   bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  float r2 = 0;
+  for (const Vector3& v : vertices) r2 = std::max(r2, glm::dot(v - bounds_.center, v - bounds_.center));
+  boundingRadius_ = std::sqrt(r2);
 }
 
 void Mesh::RecalculateNormals() {
@@ -220,10 +224,10 @@ std::shared_ptr<Mesh> Mesh::BuiltIn(std::string_view shape) {
   if (it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
   if (shape == "Cube") m = Box();
-  else if (shape == "Sphere") (m = Sphere())->shadowMesh = Sphere(0.5f, 8, 6);
-  else if (shape == "Cylinder") (m = Cylinder())->shadowMesh = Cylinder(0.5f, 2, 8);
-  else if (shape == "Cone") (m = Cone())->shadowMesh = Cone(0.5f, 1, 8);
-  else if (shape == "Capsule") (m = Capsule())->shadowMesh = Capsule(0.5f, 2, 8, 2);
+  else if (shape == "Sphere") (m = Sphere())->coarse = Sphere(0.5f, 8, 6);
+  else if (shape == "Cylinder") (m = Cylinder())->coarse = Cylinder(0.5f, 2, 8);
+  else if (shape == "Cone") (m = Cone())->coarse = Cone(0.5f, 1, 8);
+  else if (shape == "Capsule") (m = Capsule())->coarse = Capsule(0.5f, 2, 8, 2);
   else if (shape == "Plane") m = Plane();
   else if (shape == "Quad") m = Quad();
   if (m) cache.emplace(std::string(shape), m);

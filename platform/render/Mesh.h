@@ -37,12 +37,15 @@ class Mesh {
   std::vector<Vector2> uv;       // one per vertex
   std::vector<uint32_t> triangles;  // three vertex indices per triangle
 
-  // Optional coarser stand-in drawn into the shadow map instead of this mesh (a
-  // shadow's outline hides the difference; the shadow pass costs a fraction).
-  std::shared_ptr<Mesh> shadowMesh;
+  // Optional coarser stand-in of the same shape, drawn into the shadow map and in
+  // place of this mesh where the object is small on screen (RenderSettings). A
+  // shadow's outline or a few pixels hide the difference; the vertices cost a fraction.
+  std::shared_ptr<Mesh> coarse;
 
   // Local bounds; kept current by the generators, call RecalculateBounds after edits.
   const Bounds& bounds() const { return bounds_; }
+  // Distance of the furthest vertex from the bounds' centre.
+  float boundingRadius() const { return boundingRadius_; }
   void RecalculateBounds();
   // Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
@@ -73,6 +76,7 @@ class Mesh {
 
  private:
   Bounds bounds_;
+  float boundingRadius_ = 0;
   uint64_t revision_ = 1;
 };
 

@@ -12,6 +12,10 @@ struct RenderSettings {
   Color skyGround{0.42f, 0.40f, 0.37f, 1};   // below the horizon
   Color ambientWithoutLight{0.7f, 0.7f, 0.7f, 1};
   int shadowMapSize = 1024;  // texels per side of the shadow map
+  // Meshes with a coarse stand-in draw it while their bounding sphere's radius on
+  // screen is under this many pixels (0: never). At 16 px an eight-sided silhouette
+  // is off by about a pixel.
+  float coarseBelowPixels = 16;
   bool softShadows = false;  // four filtered shadow taps instead of one (costly without a GPU)
 
   static RenderSettings& Get();

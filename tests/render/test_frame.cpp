@@ -10,6 +10,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 
@@ -137,4 +138,41 @@ TEST_F(FrameTest, HeadlessRenderPhaseDropsTheUiListAndKeepsItForInspection) {
   EXPECT_EQ(std::get<UiText>(UiDrawList::LastFrame().items[1].shape).text, "Play");
   Engine::Get().RunFrame(1 / 60.0f);
   EXPECT_TRUE(UiDrawList::LastFrame().empty());
+}
+
+// The camera is 10 m from the origin with a 60° view 720 px high, so a unit sphere's
+// radius covers 16 px on screen at 19.5 m.
+TEST_F(FrameTest, CoarseStandInIsDrawnWhereTheObjectIsSmallOnScreen) {
+  MakeCamera("Cam", 0);
+  MeshPtr sphere = Mesh::BuiltIn("Sphere");
+  ASSERT_TRUE(sphere->coarse);
+  EXPECT_LT(sphere->coarse->triangleCount(), sphere->triangleCount() / 2);
+  EXPECT_NEAR(sphere->boundingRadius(), 0.5f, 1e-4f);
+  struct Case {
+    float z, scale, threshold;
+    bool coarse;
+  } cases[] = {
+      {0, 1, 16, false},   // 31 px
+      {40, 1, 16, true},   // 6 px
+      {40, 4, 16, false},  // 25 px: scale counts
+      {40, 1, 0, false},   // switched off
+      {8, 1, 16, false},   // 17 px, just over
+      {11, 1, 16, true},   // 15 px, just under
+  };
+  auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+  light->transform().SetEulerAngles({50, 30, 0});
+  MeshRenderer* r = MakeRenderer(sphere, Material::Create(), {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " scale " << c.scale << " threshold " << c.threshold);
+    r->transform().SetPosition({0, 0, c.z});
+    r->transform().SetLocalScale(Vector3(c.scale));
+    RenderSettings::Get().coarseBelowPixels = c.threshold;
+    FrameInput frame;
+    BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].mesh, c.coarse ? sphere->coarse.get() : sphere.get());
+    EXPECT_EQ(Graphics::stats().coarse, c.coarse ? 1 : 0);
+    ASSERT_EQ(frame.shadowCasters.size(), 1u);
+    EXPECT_EQ(frame.shadowCasters[0].mesh, sphere->coarse.get()) << "shadows always use the stand-in";
+  }
 }

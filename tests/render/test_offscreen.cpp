@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -206,6 +207,40 @@ TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
   EXPECT_TRUE(Near(texel(painted, 0, 0), Color::White()));
   EXPECT_TRUE(Near(texel(painted, 2, 1), Color::White()));
   EXPECT_EQ(decal->GetPixel(0, 0).a, 1.0f);
+}
+
+// Each mix of main texture, decal, lighting, shadow receiving and soft shadows is a
+// shader of its own: every one must build and show the material's colour.
+TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
+  Camera* cam = MakeCamera();
+  Light* sun = MakeSun({60, 20, 0});
+  auto texture = Texture::Create(2, 2, Color::White());
+  auto decal = Texture::Create(2, 2, Color::Clear());  // see-through: the base shows
+  MeshRenderer* box = MakeShape("Cube", {0.9f, 0.15f, 0.1f, 1}, {0, 0.5f, 0});
+  size_t errorsBefore = 0;
+  for (const LogEntry& e : Log::History()) errorsBefore += e.level == LogLevel::Error;
+  for (int mix = 0; mix < 32; ++mix) {
+    bool textured = mix & 1, decaled = mix & 2, lit = mix & 4, receives = mix & 8, soft = mix & 16;
+    SCOPED_TRACE(testing::Message() << "textured " << textured << " decal " << decaled << " lit " << lit
+                                    << " receives " << receives << " soft " << soft);
+    MaterialPtr m = box->material();
+    m->mainTexture = textured ? texture : nullptr;
+    m->SetTexture("_DecalTex", decaled ? decal : nullptr);
+    m->lit = lit;
+    box->receiveShadows = receives;
+    RenderSettings::Get().softShadows = soft;
+    sun->shadows = true;
+    Engine::Get().RunFrame(1 / 60.0f);
+    TexturePtr shot = RenderApp::Capture();
+    ASSERT_NE(shot, nullptr);
+    Color32 c = At(*shot, *cam, {0, 0.5f, -0.5f});
+    EXPECT_GT(c.r, c.g + 40) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_GT(c.r, c.b + 40);
+    if (!lit) EXPECT_TRUE(Near(c, {0.9f, 0.15f, 0.1f, 1}, 2)) << "unlit: the colour as it is";
+  }
+  size_t errorsAfter = 0;
+  for (const LogEntry& e : Log::History()) errorsAfter += e.level == LogLevel::Error;
+  EXPECT_EQ(errorsAfter, errorsBefore) << "a shader variant failed to build";
 }
 
 TEST_F(Offscreen, LinesAndBillboardsFaceTheCamera) {
