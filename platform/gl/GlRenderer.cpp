@@ -152,6 +152,8 @@ struct GlRenderer::Impl {
 
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
+  // Everything the shadow map was last drawn from; an unchanged frame keeps the map.
+  std::vector<float> shadowKey, nextShadowKey;
 
   std::vector<MeshGpu> meshes{1};  // slot 0 unused: gpuId 0 means "no GPU copy"
   std::vector<uint32_t> freeMeshSlots;
@@ -274,6 +276,7 @@ struct GlRenderer::Impl {
 
   void EnsureShadowMap(int size) {
     if (shadowSize == size) return;
+    shadowKey.clear();  // the new map holds nothing yet
     if (!shadowTexture) glGenTextures(1, &shadowTexture);
     if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -325,8 +328,32 @@ struct GlRenderer::Impl {
                             static_cast<GLsizei>(b.instanceCount));
   }
 
+  // The light's box, then each caster batch's mesh revision and its instances'
+  // placements: when all equal the last drawn map's, the map is still right.
+  bool ShadowMapCurrent(const FrameInput& f) {
+    std::vector<float>& key = nextShadowKey;
+    key.clear();
+    auto put = [&](const auto& value) {
+      static_assert(sizeof value % sizeof(float) == 0);
+      const float* p = reinterpret_cast<const float*>(&value);
+      key.insert(key.end(), p, p + sizeof value / sizeof(float));
+    };
+    put(f.lightViewProjection);
+    put(static_cast<float>(f.shadowMapSize));
+    for (const ws::DrawBatch& b : f.shadowCasters) {
+      put(b.mesh->revision());
+      put(static_cast<float>(b.instanceCount));
+      for (uint32_t i = 0; i < b.instanceCount; ++i) put(f.instances[b.firstInstance + i].model);
+    }
+    // Compared as bytes: a NaN in a placement must not make the map look current.
+    bool same = key.size() == shadowKey.size() && std::memcmp(key.data(), shadowKey.data(), key.size() * sizeof(float)) == 0;
+    key.swap(shadowKey);
+    return same;
+  }
+
   void ShadowPass(const FrameInput& f) {
     EnsureShadowMap(f.shadowMapSize);
+    if (ShadowMapCurrent(f)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);

@@ -50,7 +50,8 @@ class Mesh {
   // Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
   // Call after changing the arrays so the renderer uploads them again.
-  void MarkChanged() { ++revision_; }
+  void MarkChanged() { revision_ = NextRevision(); }
+  // Unique across all meshes, so it also tells a new mesh from one freed at the same address.
   uint64_t revision() const { return revision_; }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
 
@@ -77,7 +78,8 @@ class Mesh {
  private:
   Bounds bounds_;
   float boundingRadius_ = 0;
-  uint64_t revision_ = 1;
+  static uint64_t NextRevision();
+  uint64_t revision_ = NextRevision();
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

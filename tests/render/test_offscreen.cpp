@@ -131,6 +131,33 @@ TEST_F(Offscreen, BoxCastsAShadowOnTheGroundOnlyWhenShadowsAreOn) {
   }
 }
 
+// The shadow map is kept between frames while nothing that casts changes: moving a
+// caster or editing its mesh must still move the shadow.
+TEST_F(Offscreen, ShadowFollowsAMovedCasterAndAnEditedMesh) {
+  Camera* cam = MakeCamera();
+  Light* sun = MakeSun({90, 0, 0});
+  sun->shadowStrength = 1;
+  MakeShape("Plane", {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0});
+  MeshRenderer* slab = MakeShape("Cube", {0.8f, 0.8f, 0.8f, 1}, {0, 2.5f, 0}, {1.5f, 0.2f, 1.5f});
+  slab->mesh = Mesh::Box();  // a mesh of its own, edited below
+  Vector3 left{0, 0, -0.2f}, right{2.5f, 0, -0.2f};
+  auto shade = [&](Vector3 at) {
+    Engine::Get().RunFrame(1 / 60.0f);
+    TexturePtr shot = RenderApp::Capture();
+    return shot ? Luma(At(*shot, *cam, at)) : -1;
+  };
+  ASSERT_LT(shade(left), shade(right) - 60) << "shadow under the slab";
+  EXPECT_LT(shade(left), shade(right) - 60) << "an unchanged frame keeps it";
+
+  slab->transform().SetPosition({2.5f, 2.5f, 0});
+  EXPECT_LT(shade(right), shade(left) - 60) << "the shadow moved with the slab";
+
+  for (Vector3& v : slab->mesh->vertices) v.x -= 2.5f / 1.5f;  // back over the left spot
+  slab->mesh->RecalculateBounds();
+  slab->mesh->MarkChanged();
+  EXPECT_LT(shade(left), shade(right) - 60) << "the shadow follows the edited mesh";
+}
+
 TEST_F(Offscreen, UiIsDrawnOverTheSceneInPixels) {
   MakeCamera();
   MakeSun({40, 30, 0});
@@ -236,7 +263,9 @@ TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
     Color32 c = At(*shot, *cam, {0, 0.5f, -0.5f});
     EXPECT_GT(c.r, c.g + 40) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     EXPECT_GT(c.r, c.b + 40);
-    if (!lit) EXPECT_TRUE(Near(c, {0.9f, 0.15f, 0.1f, 1}, 2)) << "unlit: the colour as it is";
+    if (!lit) {
+      EXPECT_TRUE(Near(c, {0.9f, 0.15f, 0.1f, 1}, 2)) << "unlit: the colour as it is";
+    }
   }
   size_t errorsAfter = 0;
   for (const LogEntry& e : Log::History()) errorsAfter += e.level == LogLevel::Error;
