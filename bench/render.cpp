@@ -2,7 +2,8 @@
 // at 1280 x 720 through SDL's offscreen driver (Mesa llvmpipe on machines without a
 // GPU). Whole frames are timed with and without shadows (GPU work included: each
 // iteration waits for the GL pipeline), and the CPU side alone: culling and batching
-// the scene and building the UI draw list.
+// the scene and building the UI draw list. One prop in ten turns every frame; with
+// `moving` off nothing does, and the shadow map drawn once is kept.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@ struct BusyLevel {
   bool ready = false;
   Light* sun = nullptr;
   std::vector<Transform*> spinning;
+  bool spin = true;  // off: nothing moves, so the shadow map is kept
 };
 
 // A screen of the kind the game shows over a level: panel, buttons with labels,
@@ -97,7 +99,8 @@ BusyLevel& Level() {
     if (i % 10 == 0) level.spinning.push_back(&r->transform());
   }
   Engine::Get().AddHook(FramePhase::EndOfFrame, [] {
-    for (Transform* t : Level().spinning) t->Rotate({0, 1, 0}, 2);
+    if (Level().spin)
+      for (Transform* t : Level().spinning) t->Rotate({0, 1, 0}, 2);
     FillUi(UiDrawList::Current());
   });
   level.ready = true;
@@ -112,6 +115,7 @@ void Frame(benchmark::State& state) {
   }
   level.sun->shadows = state.range(0) != 0;
   RenderSettings::Get().shadowMapSize = static_cast<int>(state.range(1));
+  level.spin = state.range(2) != 0;
   for (int i = 0; i < 3; ++i) Engine::Get().RunFrame(1 / 60.0f);  // uploads, warm caches
   RenderApp::FinishGpu();
   for (auto _ : state) {
@@ -125,10 +129,11 @@ void Frame(benchmark::State& state) {
   state.SetLabel(RenderApp::rendererDescription());
 }
 BENCHMARK(Frame)
-    ->ArgNames({"shadows", "map"})
-    ->Args({1, 1024})
-    ->Args({1, 2048})
-    ->Args({0, 1024})
+    ->ArgNames({"shadows", "map", "moving"})
+    ->Args({1, 1024, 1})
+    ->Args({1, 2048, 1})
+    ->Args({1, 1024, 0})
+    ->Args({0, 1024, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
