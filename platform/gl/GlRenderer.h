@@ -3,10 +3,13 @@
 // devices, desktop GL 3.3 core and Mesa's llvmpipe without a GPU.
 //
 // Passes per frame: a shadow map from the directional light (depth only, instanced
-// casters), opaque batches (one instanced draw per batch, lit by the light and the
-// ambient colour, shadows filtered with one or four comparison taps), the gradient sky behind
-// them, transparent batches far to near, immediate lines and billboards, then the UI
-// draw list in pixels.
+// casters; skipped while the light's box and every caster are as they were when it
+// was last drawn), opaque batches (one instanced draw per batch, lit by the light and
+// the ambient colour, shadows filtered with one or four comparison taps), the
+// gradient sky behind them, transparent batches far to near, immediate lines and
+// billboards, then the UI draw list in pixels. Each mix of material features (main
+// texture, decal, lit, shadowed, soft shadows) has a shader build of its own, made
+// when first needed.
 //
 // Limits: one directional light; no mipmaps; lines are camera-facing strips.
 #pragma once
