@@ -46,6 +46,17 @@ struct WindowInput : UiFixture {
     e.button.y = static_cast<int>(720 - at.y);
     SDL_PushEvent(&e);
   }
+  static void MouseMotion(Vector2 at, Vector2 by, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = static_cast<int>(720 - at.y);
+    e.motion.xrel = static_cast<int>(by.x);
+    e.motion.yrel = static_cast<int>(-by.y);
+    SDL_PushEvent(&e);
+  }
   static void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
     e.type = type;
@@ -94,6 +105,18 @@ TEST_F(WindowInput, MouseIsOneMoreTouchWithItsLeftButtonOnly) {
   Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, kLeft, SDL_TOUCH_MOUSEID);
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"L.press", "L.release", "L.click"})) << "one tap, one click";
+  // A drag on open ground looks by the finger's distance, not twice that.
+  const Vector2 ground{640, 500};
+  Finger(SDL_FINGERDOWN, 4, ground);
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, ground, SDL_TOUCH_MOUSEID);
+  Frames(1);
+  Finger(SDL_FINGERMOTION, 4, ground + Vector2(120, 0));
+  MouseMotion(ground + Vector2(120, 0), {120, 0}, SDL_TOUCH_MOUSEID);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 120);
+  Finger(SDL_FINGERUP, 4, ground + Vector2(120, 0));
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, ground + Vector2(120, 0), SDL_TOUCH_MOUSEID);
+  Frames(1);
   log.clear();
   Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, kLeft);
   Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, kLeft);
