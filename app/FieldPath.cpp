@@ -11,8 +11,17 @@ bool IsNameChar(char c) { return c != '.' && c != '[' && c != ']'; }
 // The text of the path up to (not including) step `n`, for messages.
 std::string Prefix(const FieldPath& p, size_t n) {
   std::string s = p.field;
-  for (size_t i = 0; i < n && i < p.steps.size(); ++i)
-    s += p.steps[i].index >= 0 ? "[" + std::to_string(p.steps[i].index) + "]" : "." + p.steps[i].key;
+  // Appended piece by piece: g++ 12 warns falsely about literal + string temporaries.
+  for (size_t i = 0; i < n && i < p.steps.size(); ++i) {
+    if (p.steps[i].index >= 0) {
+      s += '[';
+      s += std::to_string(p.steps[i].index);
+      s += ']';
+    } else {
+      s += '.';
+      s += p.steps[i].key;
+    }
+  }
   return s;
 }
 

@@ -18,7 +18,12 @@ namespace {
 // check missed (the same file reached through different spellings).
 constexpr size_t kMaxInstanceDepth = 32;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string out = "\"";
+  out += s;
+  out += '"';
+  return out;
+}
 
 // Where an object named `name` would sit under `parent`.
 std::string ChildPath(const GameObject* parent, std::string_view name) {

@@ -6,8 +6,16 @@ namespace ws::detail {
 
 std::string KeyName(int code) {
   if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>('A' + (code - SDLK_a)));
-  if (code >= SDLK_0 && code <= SDLK_9) return "Alpha" + std::string(1, static_cast<char>('0' + (code - SDLK_0)));
-  if (code >= SDLK_F1 && code <= SDLK_F12) return "F" + std::to_string(code - SDLK_F1 + 1);
+  if (code >= SDLK_0 && code <= SDLK_9) {
+    std::string name = "Alpha";
+    name += static_cast<char>('0' + (code - SDLK_0));
+    return name;
+  }
+  if (code >= SDLK_F1 && code <= SDLK_F12) {
+    std::string name = "F";
+    name += std::to_string(code - SDLK_F1 + 1);
+    return name;
+  }
   switch (code) {
     case SDLK_SPACE: return "Space";
     case SDLK_ESCAPE: return "Escape";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/adlib/sandbox/AdSandbox.h"
 #include "platform/adlib/sandbox/SandboxAdMob.h"
@@ -32,7 +33,9 @@ bool Near(Color32 a, Color b, int tolerance = 3) {
 Color32 At(const Texture& shot, Vector2 p) { return shot.GetPixel32(int(p.x), int(p.y)); }
 
 std::string Describe(Color32 c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  std::ostringstream out;
+  out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+  return out.str();
 }
 
 }  // namespace

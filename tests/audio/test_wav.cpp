@@ -10,6 +10,13 @@
 
 using namespace ws;
 
+// g++ 12 at -O2 misreads the byte vectors built below (overflow and uninitialised
+// warnings about std::vector internals); the code is plain and asan-clean.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace {
 
 void Put16(std::vector<uint8_t>& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }

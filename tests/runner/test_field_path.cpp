@@ -9,7 +9,16 @@ namespace {
 
 std::string StepsText(const FieldPath& p) {
   std::string s = p.field;
-  for (const auto& step : p.steps) s += step.index >= 0 ? "[" + std::to_string(step.index) + "]" : "/" + step.key;
+  for (const auto& step : p.steps) {
+    if (step.index >= 0) {
+      s += '[';
+      s += std::to_string(step.index);
+      s += ']';
+    } else {
+      s += '/';
+      s += step.key;
+    }
+  }
   return s;
 }
 
