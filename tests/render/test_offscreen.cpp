@@ -313,3 +313,32 @@ TEST_F(Offscreen, ScheduledScreenshotIsWrittenAtItsTimeThenQuits) {
   EXPECT_EQ(shot->width(), 320);
   std::remove(path.c_str());
 }
+
+// Meshes and textures outlive a window: after closing it and opening another, the same
+// built-in mesh and the same texture are uploaded to the new context and drawn right.
+TEST(OffscreenReopen, MeshesAndTexturesAreUploadedAgainForANewContext) {
+  auto texture = Texture::Create(2, 2, {0.1f, 0.9f, 0.2f, 1});
+  for (int window = 0; window < 2; ++window) {
+    SCOPED_TRACE(window == 0 ? "first window" : "second window");
+    std::string error;
+    ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 160, .height = 120}, &error)) << error;
+    Engine::Reset();
+    SceneManager::CreateScene("Reopen");
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = kClear;
+    cam->transform().SetPosition({0, 0, -3});
+    auto* r = GameObject::Create("Cube")->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::BuiltIn("Cube");
+    r->SetSharedMaterial(Material::Create(Color::White()));
+    r->material()->lit = false;
+    r->material()->mainTexture = texture;
+    Engine::Get().RunFrame(1 / 60.0f);
+    TexturePtr shot = RenderApp::Capture();
+    ASSERT_NE(shot, nullptr);
+    Color32 c = shot->GetPixel32(80, 60);
+    EXPECT_TRUE(std::abs(c.g - 230) <= 2 && c.r < 40) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    RenderApp::CloseWindow();
+  }
+  Engine::Reset();
+}

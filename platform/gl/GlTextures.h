@@ -1,0 +1,39 @@
+// The GPU copies of textures: uploaded on first use, then only the rectangle written
+// since (Texture::pendingUpload), with the texture's wrap and filter modes. Each copy
+// remembers its texture, so shutting down makes every texture upload again to the
+// next context.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+
+#include "platform/render/Texture.h"
+
+namespace ws::gl {
+
+class GlTextures {
+ public:
+  void Initialize();  // makes the built-in white and dot textures
+  // Binds `t` (white for nullptr) to texture unit `unit`, uploading what changed.
+  GLuint Bind(const Texture* t, int unit);
+  void Release(GLuint id);  // the texture is gone
+  void Shutdown();          // frees every copy; needs the context still current
+
+  const Texture* white() const { return white_.get(); }
+  // A soft round dot, for untextured billboards (particles).
+  const Texture* dot() const { return dot_.get(); }
+
+ private:
+  struct Copy {
+    const Texture* texture;
+    TextureWrapMode wrap;
+    FilterMode filter;
+  };
+  void SetSampling(const Texture& t, Copy& copy, bool force);
+
+  std::unordered_map<GLuint, Copy> copies_;
+  TexturePtr white_, dot_;
+};
+
+}  // namespace ws::gl
