@@ -316,28 +316,41 @@ TEST_F(Offscreen, ScheduledScreenshotIsWrittenAtItsTimeThenQuits) {
 
 // Meshes and textures outlive a window: after closing it and opening another, the same
 // built-in mesh and the same texture are uploaded to the new context and drawn right.
+// The second window asks for desktop GL first, so the shaders also build as GLSL 3.30.
 TEST(OffscreenReopen, MeshesAndTexturesAreUploadedAgainForANewContext) {
   auto texture = Texture::Create(2, 2, {0.1f, 0.9f, 0.2f, 1});
-  for (int window = 0; window < 2; ++window) {
-    SCOPED_TRACE(window == 0 ? "first window" : "second window");
+  auto decal = Texture::Create(2, 2, Color::Clear());
+  for (bool gles : {true, false}) {
+    SCOPED_TRACE(gles ? "first window, GL ES" : "second window, desktop GL if there is one");
     std::string error;
-    ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 160, .height = 120}, &error)) << error;
+    ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 160, .height = 120, .preferGles = gles}, &error))
+        << error;
     Engine::Reset();
+    Log::ClearHistory();
     SceneManager::CreateScene("Reopen");
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = kClear;
     cam->transform().SetPosition({0, 0, -3});
+    GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, 20, 0});
     auto* r = GameObject::Create("Cube")->AddComponent<MeshRenderer>();
     r->mesh = Mesh::BuiltIn("Cube");
     r->SetSharedMaterial(Material::Create(Color::White()));
     r->material()->lit = false;
     r->material()->mainTexture = texture;
+    // Lit, textured, decalled and shadowed beside it: the busiest shader build.
+    auto* side = GameObject::Create("Side")->AddComponent<MeshRenderer>();
+    side->mesh = Mesh::BuiltIn("Sphere");
+    side->SetSharedMaterial(Material::Create(Color::White()));
+    side->material()->mainTexture = texture;
+    side->material()->SetTexture("_DecalTex", decal);
+    side->transform().SetPosition({1.5f, 0, 0});
     Engine::Get().RunFrame(1 / 60.0f);
     TexturePtr shot = RenderApp::Capture();
     ASSERT_NE(shot, nullptr);
     Color32 c = shot->GetPixel32(80, 60);
     EXPECT_TRUE(std::abs(c.g - 230) <= 2 && c.r < 40) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    for (const LogEntry& e : Log::History()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
     RenderApp::CloseWindow();
   }
   Engine::Reset();
