@@ -4,6 +4,7 @@
 #include "platform/adsui/AdOverlayInput.h"
 #include "platform/adsui/AdOverlayLayout.h"
 #include "platform/adsui/AdOverlayView.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -25,8 +26,20 @@ void Emit(UiDrawList& list) {
 
 namespace {
 
+// Whether this layer has covered the game (see OnEndOfFrame).
+bool covering = false;
+
+void SetCovering(bool on) {
+  if (on == covering) return;
+  covering = on;
+  Application::SetCovered(on);
+}
+
 void OnEndOfFrame() {
   const AdSandbox* ads = AdSandbox::Existing();
+  // A test ad that waits for the player stands in front of the game as a phone's
+  // full-screen ad does, and the game stands still behind it from the next frame.
+  SetCovering(ads && ads->overlay().visible && !ads->settings().headless);
   // UiDrawList::Current() starts the render phase; a program that never shows an ad
   // should not get one from here.
   if (ads && (ads->banner().visible || ads->overlay().visible)) Emit(UiDrawList::Current());
@@ -40,6 +53,7 @@ const bool installed = [] {
   AddHooks();
   Engine::AddResetHook([] {
     AdOverlayInput::Reset();
+    SetCovering(false);
     AddHooks();
   });
   return true;

@@ -1,7 +1,9 @@
 // The sandbox ads on screen. Linking this module installs it: every frame, after the
 // UI has built its drawing, the banner and the full-screen test ad (when shown) are
 // added at kSortingOrder, above every canvas; the ads see pointers and Escape before
-// the UI and the game (AdOverlayInput). Engine::Reset keeps it installed.
+// the UI and the game (AdOverlayInput). While a test ad waits for the player the game
+// is covered (Application::isCovered), so game time stands still behind it as it does
+// behind a phone's full-screen ad. Engine::Reset keeps it installed.
 #pragma once
 
 #include <limits>

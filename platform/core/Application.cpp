@@ -20,6 +20,7 @@ struct State {
   RuntimePlatform platform = RuntimePlatform::Other;
   bool developmentBuild = false;
   std::string dataFolder;  // "" = default location
+  bool covered = false;
   int sleepTimeout = SystemSetting;
   UrlOpener opener;
   std::vector<std::string> openedUrls;
@@ -107,6 +108,9 @@ void SetDataFolder(std::string path) {
 }
 
 void Quit() { Engine::Get().RequestQuit(); }
+
+bool isCovered() { return S().covered; }
+void SetCovered(bool covered) { S().covered = covered; }
 
 int sleepTimeout() { return S().sleepTimeout; }
 void SetSleepTimeout(int value) { S().sleepTimeout = value; }

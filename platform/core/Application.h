@@ -43,6 +43,13 @@ void SetDataFolder(std::string path);  // "" goes back to the default
 // Asks the engine to end the run after the current frame.
 void Quit();
 
+// Whether something covers the game, as a full-screen ad does (a phone puts the app in
+// the background behind one): while covered, game time stands still (deltaTime 0, so
+// no fixed step, timed call or game-time tween advances) and frames go on for the
+// unscaled-time work in front. Default false.
+bool isCovered();
+void SetCovered(bool covered);
+
 int sleepTimeout();  // seconds, NeverSleep or SystemSetting
 void SetSleepTimeout(int value);
 
@@ -60,8 +67,8 @@ void SetUrlOpener(UrlOpener opener);
 // Every accepted link in order, whichever opener handled it (scripts expect them).
 const std::vector<std::string>& openedUrls();
 
-// Back to the defaults: identifier override, platform, development flag, data folder, sleep
-// timeout, opener and the opened links.
+// Back to the defaults: identifier override, platform, development flag, data folder,
+// covered flag, sleep timeout, opener and the opened links.
 void Reset();
 
 }  // namespace Application

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <queue>
 
+#include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -247,7 +248,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   float real = std::max(0.0f, realDeltaSeconds);
   Time::unscaledDeltaTime_ = real;
   Time::unscaledTime_ += real;
-  float dt = std::min(real, Time::maximumDeltaTime_) * Time::timeScale_;
+  float dt = Application::isCovered() ? 0.0f : std::min(real, Time::maximumDeltaTime_) * Time::timeScale_;
   ++Time::frameCount_;
   inFrame_ = true;
 

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "platform/adsui/AdOverlayLayout.h"
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Image.h"
@@ -310,4 +312,30 @@ TEST_F(AdsUiFixture, TapsOnRegisteredObjectsAreNativeAdClicks) {
   }
   EXPECT_EQ(log, (std::vector<std::string>{"Install.press", "Install.release", "Install.click"}))
       << "the UI still handles taps on a native ad";
+}
+
+// The level clock must not run down behind an ad the player has to close; an ad that
+// closes by itself (no player) leaves game time alone.
+TEST_F(AdsUiFixture, GameTimeStandsStillBehindATestAdThatWaitsForThePlayer) {
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "closes by itself" : "waits for the player");
+    AdSandboxSettings s = AdSandbox::Get().settings();
+    s.headless = headless;
+    s.autoCloseSeconds = 10;
+    AdSandbox::Get().Configure(s);
+    auto ad = ShowInterstitial(headless ? "unit-h" : "unit-w");
+    Frames(1);  // from the frame after it showed
+    ASSERT_TRUE(overlay().visible);
+    const double gameStart = Time::time(), realStart = Time::unscaledTime();
+    Frames(8);
+    EXPECT_NEAR(Time::unscaledTime() - realStart, 8 * kFrame, 1e-6);
+    EXPECT_NEAR(Time::time() - gameStart, headless ? 8 * kFrame : 0, 1e-6);
+    EXPECT_EQ(Application::isCovered(), !headless);
+    AdSandbox::Get().CloseOverlay();
+    Frames(2);
+    const double after = Time::time();
+    Frames(1);
+    EXPECT_NEAR(Time::time() - after, kFrame, 1e-6) << "game time runs again once the ad is closed";
+    EXPECT_FALSE(Application::isCovered());
+  }
 }
