@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -42,6 +43,9 @@ struct AppState {
   std::map<int, RenderApp::EventSink> sinks;
   int nextSink = 1;
   std::map<int64_t, Vector2> lastPointer;  // per pointer id, for move deltas
+  // SDL's finger ids (any 64-bit value on some systems) to the UI's small pointer ids:
+  // the lowest free one from 0 while the finger is down, as touches are numbered.
+  std::map<SDL_FingerID, int> fingers;
   // Scheduled screenshot.
   std::string shotPath;
   float shotAt = 0;
@@ -183,13 +187,21 @@ void Translate(const SDL_Event& ev) {
                                                       : InputEventType::PointerMove;
       // Finger positions are normalised to the window, top-left origin.
       Vector2 pos = FromTop(ev.tfinger.x * Screen::width(), ev.tfinger.y * Screen::height());
-      PointerEvent(type, ev.tfinger.fingerId, 1, type != InputEventType::PointerUp, pos);
+      auto it = s.fingers.find(ev.tfinger.fingerId);
+      if (it == s.fingers.end()) {
+        if (type != InputEventType::PointerDown) break;  // went down before the window saw it
+        int id = 0;
+        while (std::any_of(s.fingers.begin(), s.fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+        it = s.fingers.emplace(ev.tfinger.fingerId, id).first;
+      }
+      const int pointer = it->second;
+      if (type == InputEventType::PointerUp) s.fingers.erase(it);
+      PointerEvent(type, pointer, 1, type != InputEventType::PointerUp, pos);
       break;
     }
     default:
       break;
   }
-  (void)s;
 }
 
 void AddHooks() {
@@ -287,6 +299,7 @@ void CloseWindow() {
   s.window = nullptr;
   s.frameEvents.clear();
   s.lastPointer.clear();
+  s.fingers.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -70,22 +70,24 @@ const Vector2 kLeft{50, 50}, kRight{1050, 50};
 
 }  // namespace
 
+// Some systems number fingers with any 64-bit value: these two share their low 32 bits.
 TEST_F(WindowInput, TwoFingersHoldTwoButtonsByTheirIds) {
   Canvas& c = MakeCanvas("Canvas");
   std::vector<std::string> log;
   Button& left = MakeButton(c, "L", {0, 0, 100, 100}, &log);
   Button& right = MakeButton(c, "R", {1000, 0, 100, 100}, &log);
-  Finger(SDL_FINGERDOWN, 7, kLeft);
-  Finger(SDL_FINGERDOWN, 8, kRight);
+  const SDL_FingerID first = 5, second = (SDL_FingerID{1} << 32) + 5;
+  Finger(SDL_FINGERDOWN, first, kLeft);
+  Finger(SDL_FINGERDOWN, second, kRight);
   Frames(1);
   EXPECT_TRUE(left.isPressed());
   EXPECT_TRUE(right.isPressed());
-  Finger(SDL_FINGERMOTION, 8, kRight + Vector2(10, 0));
-  Finger(SDL_FINGERUP, 7, kLeft);
+  Finger(SDL_FINGERMOTION, second, kRight + Vector2(10, 0));
+  Finger(SDL_FINGERUP, first, kLeft);
   Frames(1);
   EXPECT_FALSE(left.isPressed());
   EXPECT_TRUE(right.isPressed()) << "the other finger still holds its button";
-  Finger(SDL_FINGERUP, 8, kRight + Vector2(10, 0));
+  Finger(SDL_FINGERUP, second, kRight + Vector2(10, 0));
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"L.press", "R.press", "L.release", "L.click", "R.release", "R.click"}));
 }
