@@ -1,7 +1,8 @@
 // Rendering cost of a busy level: 500 lit, shadow-casting meshes and a full UI screen
 // at 1280 x 720 through SDL's offscreen driver (Mesa llvmpipe on machines without a
 // GPU). Whole frames are timed with and without shadows (GPU work included: each
-// iteration waits for the GL pipeline), and the CPU side alone: culling and batching
+// iteration waits for the GL pipeline; the CPU column is every thread of the process,
+// the software rasteriser's included), and the CPU side alone: culling and batching
 // the scene and building the UI draw list. One prop in ten turns every frame; with
 // `moving` off nothing does, and the shadow map drawn once is kept.
 #include <benchmark/benchmark.h>
@@ -135,6 +136,7 @@ BENCHMARK(Frame)
     ->Args({1, 1024, 0})
     ->Args({0, 1024, 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()  // CPU: every thread of the process, the rasteriser's too
     ->UseRealTime();
 
 // CPU side only: culling and batching 501 renderers, building the UI list and laying
