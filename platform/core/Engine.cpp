@@ -248,7 +248,8 @@ void Engine::RunFrame(float realDeltaSeconds) {
   float real = std::max(0.0f, realDeltaSeconds);
   Time::unscaledDeltaTime_ = real;
   Time::unscaledTime_ += real;
-  float dt = Application::isCovered() ? 0.0f : std::min(real, Time::maximumDeltaTime_) * Time::timeScale_;
+  float dt =
+      Application::isCovered() ? 0.0f : std::min(real, Time::maximumDeltaTime_) * Time::timeScale_;
   ++Time::frameCount_;
   inFrame_ = true;
 

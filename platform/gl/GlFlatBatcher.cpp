@@ -25,11 +25,14 @@ bool GlFlatBatcher::Initialize(bool desktop, std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
   return true;
 }
@@ -46,8 +49,8 @@ void GlFlatBatcher::Begin() {
   draws_.clear();
 }
 
-void GlFlatBatcher::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Rect& uv,
-                         const Color& color) {
+void GlFlatBatcher::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                         const Rect& uv, const Color& color) {
   Vertex va{a, {uv.x, uv.y}, color}, vb{b, {uv.x, uv.yMax()}, color};
   Vertex vc{c, {uv.xMax(), uv.yMax()}, color}, vd{d, {uv.xMax(), uv.y}, color};
   vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
@@ -89,8 +92,10 @@ void GlFlatBatcher::Submit(const Matrix4& viewProjection, GlTextures& textures) 
     if (d.clip) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);
       scissor = true;
-      glScissor(static_cast<GLint>(std::floor(d.clipRect.x)), static_cast<GLint>(std::floor(d.clipRect.y)),
-                static_cast<GLsizei>(std::ceil(d.clipRect.width)), static_cast<GLsizei>(std::ceil(d.clipRect.height)));
+      glScissor(static_cast<GLint>(std::floor(d.clipRect.x)),
+                static_cast<GLint>(std::floor(d.clipRect.y)),
+                static_cast<GLsizei>(std::ceil(d.clipRect.width)),
+                static_cast<GLsizei>(std::ceil(d.clipRect.height)));
     } else if (scissor) {
       glDisable(GL_SCISSOR_TEST);
       scissor = false;
@@ -120,7 +125,8 @@ void GlFlatBatcher::DrawPrimitives(const FrameInput& f, GlTextures& textures) {
       float rad = b.rotation * Mathf::Deg2Rad, h = b.size * 0.5f;
       Vector3 r = (f.cameraRight * std::cos(rad) + f.cameraUp * std::sin(rad)) * h;
       Vector3 u = (f.cameraUp * std::cos(rad) - f.cameraRight * std::sin(rad)) * h;
-      Quad(b.position - r - u, b.position - r + u, b.position + r + u, b.position + r - u, {0, 0, 1, 1}, b.color);
+      Quad(b.position - r - u, b.position - r + u, b.position + r + u, b.position + r - u,
+           {0, 0, 1, 1}, b.color);
       AddDraw(b.texture ? b.texture : textures.dot(), before);
     }
   if (draws_.empty()) return;
@@ -138,14 +144,16 @@ void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
   std::vector<const UiDrawItem*> order;
   order.reserve(f.ui->items.size());
   for (const UiDrawItem& item : f.ui->items) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const UiDrawItem* a, const UiDrawItem* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(order.begin(), order.end(), [](const UiDrawItem* a, const UiDrawItem* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   for (const UiDrawItem* item : order) {
     size_t before = vertices_.size();
     const Texture* texture = nullptr;
     if (const auto* q = std::get_if<UiQuad>(&item->shape)) {
       const Rect& r = q->rect;
-      Quad({r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}, q->uv, q->color);
+      Quad({r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}, q->uv,
+           q->color);
       texture = q->texture;
     } else if (const auto* t = std::get_if<UiTriangles>(&item->shape)) {
       for (const UiVertex& v : t->vertices) vertices_.push_back({{v.position, 0}, v.uv, v.color});
@@ -154,10 +162,12 @@ void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
     } else if (const auto* text = std::get_if<UiText>(&item->shape)) {
       const Font* font = text->font ? text->font : Font::Default().get();
       glyphs_.clear();
-      texture = font->Layout(text->text, text->pixelSize, text->rect, text->alignment, text->wrap, glyphs_);
+      texture = font->Layout(text->text, text->pixelSize, text->rect, text->alignment, text->wrap,
+                             glyphs_);
       for (const GlyphQuad& g : glyphs_) {
         const Rect& r = g.screen;
-        Quad({r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}, g.uv, text->color);
+        Quad({r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}, g.uv,
+             text->color);
       }
     }
     AddDraw(texture ? texture : textures.white(), before, item->clip, item->clipRect);
@@ -165,7 +175,8 @@ void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  Matrix4 ortho = glm::ortho(0.0f, static_cast<float>(f.width), 0.0f, static_cast<float>(f.height), -1.0f, 1.0f);
+  Matrix4 ortho = glm::ortho(0.0f, static_cast<float>(f.width), 0.0f, static_cast<float>(f.height),
+                             -1.0f, 1.0f);
   Submit(ortho, textures);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);

@@ -46,7 +46,8 @@ class GlFlatBatcher {
 
   void Begin();
   // a bottom-left, b top-left, c top-right, d bottom-right.
-  void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Rect& uv, const Color& color);
+  void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Rect& uv,
+            const Color& color);
   // The vertices added since `before` become a draw, merged into the last when they can.
   void AddDraw(const Texture* t, size_t before, bool clip = false, Rect clipRect = {});
   void Submit(const Matrix4& viewProjection, GlTextures& textures);

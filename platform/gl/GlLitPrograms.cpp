@@ -29,7 +29,8 @@ unsigned LitFeatures(const DrawBatch& b, const FrameInput& f) {
   if (b.decalTexture) features |= kDecal;
   if (b.lit) {
     features |= kLit;
-    if (b.receiveShadows && f.shadows) features |= f.shadowTaps >= 4 ? kShadowed | kSoftShadows : kShadowed;
+    if (b.receiveShadows && f.shadows)
+      features |= f.shadowTaps >= 4 ? kShadowed | kSoftShadows : kShadowed;
   }
   return features;
 }

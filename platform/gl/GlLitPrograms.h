@@ -41,8 +41,8 @@ class GlLitPrograms {
     GLuint id = 0;
     bool failed = false;
     uint64_t frame = 0;  // the frame whose uniforms it holds
-    GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, lightDirection, lightColor,
-        ambient, shadowStrength, shadowTexel;
+    GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, lightDirection,
+        lightColor, ambient, shadowStrength, shadowTexel;
   };
   bool Build(unsigned features, std::string* error);
 

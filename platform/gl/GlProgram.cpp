@@ -4,7 +4,8 @@ namespace ws::gl {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, bool desktop, const std::string& defines, std::string* error) {
+GLuint Compile(GLenum type, const char* source, bool desktop, const std::string& defines,
+               std::string* error) {
   std::string text = source;
   size_t versionEnd = text.find('\n');
   text.insert(versionEnd + 1, defines);

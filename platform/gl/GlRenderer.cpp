@@ -117,7 +117,8 @@ struct GlRenderer::Impl {
   void UploadInstances(const FrameInput& f) {
     GLsizeiptr bytes = static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (bytes > instanceCapacity) instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+    if (bytes > instanceCapacity)
+      instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, f.instances.data());
@@ -130,7 +131,8 @@ struct GlRenderer::Impl {
     const GLsizei stride = sizeof(InstanceData);
     const size_t base = b.firstInstance * sizeof(InstanceData);
     for (int c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * sizeof(Vector4)));
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + c * sizeof(Vector4)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -154,7 +156,8 @@ struct GlRenderer::Impl {
       }
       if (!usable) continue;
       if (b.mainTexture && b.mainTexture != boundMain) textures.Bind(boundMain = b.mainTexture, 0);
-      if (b.decalTexture && b.decalTexture != boundDecal) textures.Bind(boundDecal = b.decalTexture, 1);
+      if (b.decalTexture && b.decalTexture != boundDecal)
+        textures.Bind(boundDecal = b.decalTexture, 1);
       DrawBatch(b);
     }
   }

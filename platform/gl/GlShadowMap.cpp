@@ -23,7 +23,8 @@ void GlShadowMap::Ensure(int size) {
   if (!texture_) glGenTextures(1, &texture_);
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -59,12 +60,14 @@ bool GlShadowMap::Current(const FrameInput& f) {
     for (uint32_t i = 0; i < b.instanceCount; ++i) put(f.instances[b.firstInstance + i].model);
   }
   // Compared as bytes: a NaN in a placement must not make the map look current.
-  bool same = key.size() == key_.size() && std::memcmp(key.data(), key_.data(), key.size() * sizeof(float)) == 0;
+  bool same = key.size() == key_.size() &&
+              std::memcmp(key.data(), key_.data(), key.size() * sizeof(float)) == 0;
   key.swap(key_);
   return same;
 }
 
-void GlShadowMap::Render(const FrameInput& f, const std::function<void(const DrawBatch&)>& drawBatch) {
+void GlShadowMap::Render(const FrameInput& f,
+                         const std::function<void(const DrawBatch&)>& drawBatch) {
   Ensure(f.shadowMapSize);
   // Without casters the map is still cleared, so nothing stale shadows the scene.
   if (Current(f)) return;

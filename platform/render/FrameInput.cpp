@@ -196,14 +196,16 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     bool lit = mat ? mat->lit : true;
     bool isTransparent = mat && mat->transparent();
     if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi))
-      casters.push_back({mesh->coarse ? mesh->coarse.get() : mesh, nullptr, nullptr, true, true, &model, color, 0});
+      casters.push_back({mesh->coarse ? mesh->coarse.get() : mesh, nullptr, nullptr, true, true,
+                         &model, color, 0});
     if (!frustum.Intersects(lo, hi)) continue;
     ++stats.visible;
     Vector3 d = b.center - out.cameraPosition;
     float distance2 = glm::dot(d, d);
     if (mesh->coarse && coarseBelow > 0) {
       // Radius on screen against the threshold, both sides squared (no square roots).
-      float scale2 = std::max({glm::dot(Vector3(model[0]), Vector3(model[0])), glm::dot(Vector3(model[1]), Vector3(model[1])),
+      float scale2 = std::max({glm::dot(Vector3(model[0]), Vector3(model[0])),
+                               glm::dot(Vector3(model[1]), Vector3(model[1])),
                                glm::dot(Vector3(model[2]), Vector3(model[2]))});
       float pixels = mesh->boundingRadius() * pixelsAtUnitDistance;  // at unit distance, unscaled
       if (pixels * pixels * scale2 < coarseBelow * coarseBelow * distance2) {

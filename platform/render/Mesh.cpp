@@ -106,7 +106,8 @@ void Mesh::RecalculateBounds() {
   }
   bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
   float r2 = 0;
-  for (const Vector3& v : vertices) r2 = std::max(r2, glm::dot(v - bounds_.center, v - bounds_.center));
+  for (const Vector3& v : vertices)
+    r2 = std::max(r2, glm::dot(v - bounds_.center, v - bounds_.center));
   boundingRadius_ = std::sqrt(r2);
 }
 

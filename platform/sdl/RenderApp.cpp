@@ -191,7 +191,9 @@ void Translate(const SDL_Event& ev) {
       if (it == s.fingers.end()) {
         if (type != InputEventType::PointerDown) break;  // went down before the window saw it
         int id = 0;
-        while (std::any_of(s.fingers.begin(), s.fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+        while (std::any_of(s.fingers.begin(), s.fingers.end(),
+                           [id](const auto& f) { return f.second == id; }))
+          ++id;
         it = s.fingers.emplace(ev.tfinger.fingerId, id).first;
       }
       const int pointer = it->second;

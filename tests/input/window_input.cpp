@@ -89,7 +89,8 @@ TEST_F(WindowInput, TwoFingersHoldTwoButtonsByTheirIds) {
   EXPECT_TRUE(right.isPressed()) << "the other finger still holds its button";
   Finger(SDL_FINGERUP, second, kRight + Vector2(10, 0));
   Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"L.press", "R.press", "L.release", "L.click", "R.release", "R.click"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"L.press", "R.press", "L.release", "L.click",
+                                           "R.release", "R.click"}));
 }
 
 TEST_F(WindowInput, MouseIsOneMoreTouchWithItsLeftButtonOnly) {
@@ -106,7 +107,8 @@ TEST_F(WindowInput, MouseIsOneMoreTouchWithItsLeftButtonOnly) {
   Finger(SDL_FINGERUP, 3, kLeft);
   Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, kLeft, SDL_TOUCH_MOUSEID);
   Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"L.press", "L.release", "L.click"})) << "one tap, one click";
+  EXPECT_EQ(log, (std::vector<std::string>{"L.press", "L.release", "L.click"}))
+      << "one tap, one click";
   // A drag on open ground looks by the finger's distance, not twice that.
   const Vector2 ground{640, 500};
   Finger(SDL_FINGERDOWN, 4, ground);

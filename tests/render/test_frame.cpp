@@ -163,7 +163,8 @@ TEST_F(FrameTest, CoarseStandInIsDrawnWhereTheObjectIsSmallOnScreen) {
   light->transform().SetEulerAngles({50, 30, 0});
   MeshRenderer* r = MakeRenderer(sphere, Material::Create(), {});
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "z " << c.z << " scale " << c.scale << " threshold " << c.threshold);
+    SCOPED_TRACE(testing::Message()
+                 << "z " << c.z << " scale " << c.scale << " threshold " << c.threshold);
     r->transform().SetPosition({0, 0, c.z});
     r->transform().SetLocalScale(Vector3(c.scale));
     RenderSettings::Get().coarseBelowPixels = c.threshold;
@@ -173,6 +174,7 @@ TEST_F(FrameTest, CoarseStandInIsDrawnWhereTheObjectIsSmallOnScreen) {
     EXPECT_EQ(frame.opaque[0].mesh, c.coarse ? sphere->coarse.get() : sphere.get());
     EXPECT_EQ(Graphics::stats().coarse, c.coarse ? 1 : 0);
     ASSERT_EQ(frame.shadowCasters.size(), 1u);
-    EXPECT_EQ(frame.shadowCasters[0].mesh, sphere->coarse.get()) << "shadows always use the stand-in";
+    EXPECT_EQ(frame.shadowCasters[0].mesh, sphere->coarse.get())
+        << "shadows always use the stand-in";
   }
 }

@@ -248,8 +248,8 @@ TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
   for (const LogEntry& e : Log::History()) errorsBefore += e.level == LogLevel::Error;
   for (int mix = 0; mix < 32; ++mix) {
     bool textured = mix & 1, decaled = mix & 2, lit = mix & 4, receives = mix & 8, soft = mix & 16;
-    SCOPED_TRACE(testing::Message() << "textured " << textured << " decal " << decaled << " lit " << lit
-                                    << " receives " << receives << " soft " << soft);
+    SCOPED_TRACE(testing::Message() << "textured " << textured << " decal " << decaled << " lit "
+                                    << lit << " receives " << receives << " soft " << soft);
     MaterialPtr m = box->material();
     m->mainTexture = textured ? texture : nullptr;
     m->SetTexture("_DecalTex", decaled ? decal : nullptr);
@@ -323,7 +323,8 @@ TEST(OffscreenReopen, MeshesAndTexturesAreUploadedAgainForANewContext) {
   for (bool gles : {true, false}) {
     SCOPED_TRACE(gles ? "first window, GL ES" : "second window, desktop GL if there is one");
     std::string error;
-    ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 160, .height = 120, .preferGles = gles}, &error))
+    ASSERT_TRUE(RenderApp::OpenWindow(
+        {.offscreen = true, .width = 160, .height = 120, .preferGles = gles}, &error))
         << error;
     Engine::Reset();
     Log::ClearHistory();
@@ -349,7 +350,8 @@ TEST(OffscreenReopen, MeshesAndTexturesAreUploadedAgainForANewContext) {
     TexturePtr shot = RenderApp::Capture();
     ASSERT_NE(shot, nullptr);
     Color32 c = shot->GetPixel32(80, 60);
-    EXPECT_TRUE(std::abs(c.g - 230) <= 2 && c.r < 40) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_TRUE(std::abs(c.g - 230) <= 2 && c.r < 40)
+        << int(c.r) << "," << int(c.g) << "," << int(c.b);
     for (const LogEntry& e : Log::History()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
     RenderApp::CloseWindow();
   }
