@@ -174,8 +174,12 @@ struct GlRenderer::Impl {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    // The rows below show the ground colour alone: the clear gave it to them.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, f.skyGroundRows, f.width, f.height - f.skyGroundRows);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -269,11 +273,12 @@ void GlRenderer::Draw(const FrameInput& f) {
   glViewport(0, 0, f.width, f.height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  Color bg = f.background;
+  // Under a sky the clear colour is its ground colour, which the steepest rows keep.
+  const bool skybox = f.hasCamera && f.clearFlags == CameraClearFlags::Skybox;
+  const bool sky = skybox && f.skyGroundRows < f.height;
+  Color bg = skybox ? f.skyGround : f.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
-  // The sky covers every pixel the scene leaves, so only the depth needs clearing then.
-  bool sky = f.hasCamera && f.clearFlags == CameraClearFlags::Skybox;
-  glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (f.hasCamera) {
     im.LitBatches(f, f.opaque);
     if (sky) im.Sky(f);

@@ -1,6 +1,7 @@
 #include "platform/render/FrameInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -97,6 +98,26 @@ Matrix4 LightViewProjection(const Vector3& lightDir, const Vector3& center, floa
   return proj * view;
 }
 
+// The view ray through screen point (x, y) in [-1, 1]² is forward + x hx right + y hy up
+// (hx, hy: half-extents at unit distance). Over a row its height is at most
+// h(y) = forward.y + hx |right.y| + y hy up.y and its length at most
+// L(y) = sqrt(1 + hx² + y² hy²); both are largest at one of the row's edges, so a row
+// whose largest h is below zero has no slope above (largest h) / (largest L).
+int SkyGroundRows(const FrameInput& f) {
+  const float hx = 1.0f / f.projection[0][0], hy = 1.0f / f.projection[1][1];
+  auto height = [&](float y) { return f.cameraForward.y + hx * std::abs(f.cameraRight.y) + y * hy * f.cameraUp.y; };
+  auto length = [&](float y) { return std::sqrt(1 + hx * hx + y * y * hy * hy); };
+  // The sky's shading reaches the ground colour at a slope of -1/6; a margin for rounding.
+  const float steep = -1.0f / 6 - 1e-3f;
+  int rows = 0;
+  for (; rows < f.height; ++rows) {
+    float lo = 2.0f * rows / f.height - 1, hi = 2.0f * (rows + 1) / f.height - 1;
+    float h = std::max(height(lo), height(hi));
+    if (!(h < 0 && h / std::max(length(lo), length(hi)) < steep)) break;
+  }
+  return rows;
+}
+
 std::vector<Entry>& Scratch(int i) {
   static std::vector<Entry> lists[3];
   return lists[i];
@@ -143,6 +164,7 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.cameraUp = ct.up();
   out.cameraForward = ct.forward();
   out.clearFlags = cam->clearFlags;
+  out.skyGroundRows = out.clearFlags == CameraClearFlags::Skybox ? SkyGroundRows(out) : 0;
   out.background = cam->backgroundColor;
 
   Light* light = Light::main();

@@ -42,6 +42,10 @@ struct FrameInput {
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color background;
   Color skyZenith, skyHorizon, skyGround;
+  // Pixel rows from the bottom where every view ray points down more steeply than the
+  // sky's ground band (a slope of -1/6), so the sky there is skyGround alone and needs
+  // no shading; the sky is drawn over the rows above.
+  int skyGroundRows = 0;
 
   // Light (direction it travels, colour times intensity).
   bool hasLight = false;

@@ -178,3 +178,25 @@ TEST_F(FrameTest, CoarseStandInIsDrawnWhereTheObjectIsSmallOnScreen) {
         << "shadows always use the stand-in";
   }
 }
+
+// At 1280 x 720 with a 60° view: straight down every row is ground colour; looking up,
+// none; level, the rows whose rays all point down by more than a slope of -1/6: about
+// 209, as the rays out at the sides are shallower (the middle column alone would allow
+// 254); pitched down by 40°, more of them.
+TEST_F(FrameTest, SkyLeavesTheRowsThatShowOnlyItsGroundColourToTheClear) {
+  Camera* cam = MakeCamera("Cam", 0);
+  auto rows = [&](float pitch) {
+    cam->transform().SetEulerAngles({pitch, 25, 0});
+    FrameInput frame;
+    BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+    return frame.skyGroundRows;
+  };
+  EXPECT_EQ(rows(90), 720);
+  EXPECT_EQ(rows(-60), 0);
+  int level = rows(0), down = rows(40);
+  EXPECT_NEAR(level, 209, 3);
+  EXPECT_GT(down, level);
+  EXPECT_LT(down, 720);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  EXPECT_EQ(rows(90), 0) << "no sky, nothing to leave";
+}

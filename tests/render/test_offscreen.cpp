@@ -3,6 +3,7 @@
 // screenshot file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Engine.h"
@@ -195,6 +196,30 @@ TEST_F(Offscreen, SkyboxShadesTheBackgroundByViewDirection) {
   EXPECT_GT(up.b, up.r + 40) << "towards the zenith the sky turns blue";
   EXPECT_TRUE(Near(down, sky.skyGround, 6)) << "below the horizon, the ground colour";
   EXPECT_FALSE(Near(up, cam->backgroundColor, 6));
+
+  // Looking down, the rows below the ground band are left to the clear: every pixel of
+  // three columns still has the sky's colour for its view direction.
+  auto expected = [&](int px, int py) {
+    const Transform& t = cam->transform();
+    float hy = std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2), hx = hy * 320 / 240;
+    Vector3 ray = t.forward() + ((px + 0.5f) / 160 - 1) * hx * t.right() + ((py + 0.5f) / 120 - 1) * hy * t.up();
+    float y = glm::normalize(ray).y;
+    Color a = sky.skyHorizon, b = y >= 0 ? sky.skyZenith : sky.skyGround;
+    float k = y >= 0 ? std::sqrt(y) : std::min(1.0f, -y * 6);
+    return Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
+  };
+  for (float pitch : {20.0f, 35.0f, 60.0f}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    cam->transform().SetEulerAngles({pitch, 0, 0});
+    Engine::Get().RunFrame(1 / 60.0f);
+    TexturePtr shot = RenderApp::Capture();
+    int wrong = 0;
+    for (int px : {0, 160, 319})
+      for (int py = 0; py < 240; ++py)
+        if (!Near(shot->GetPixel32(px, py), expected(px, py), 2) && ++wrong < 4)
+          ADD_FAILURE() << "pixel " << px << "," << py;
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
