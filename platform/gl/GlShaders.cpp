@@ -22,12 +22,13 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
 flat out vec4 vColor;
 #if defined(TEXTURED) || defined(DECAL)
 out vec2 vUv;
 #endif
 #ifdef LIT
-out vec3 vNormal;
+out float vDiffuse;
 #endif
 #ifdef SHADOWED
 out vec3 vShadowPosition;
@@ -41,9 +42,12 @@ void main() {
 #endif
 #ifdef LIT
   // The cofactor matrix is the inverse transpose up to a scale, which keeps normals
-  // right under non-uniform scale; the fragment shader normalises.
+  // right under non-uniform scale. The diffuse term is lit per vertex: exact on flat
+  // faces, and on round ones the difference hides under smooth normals, while the
+  // pixels are spared a normalisation each.
   vec3 m0 = iModel0.xyz, m1 = iModel1.xyz, m2 = iModel2.xyz;
-  vNormal = mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1)) * aNormal;
+  vec3 normal = normalize(mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1)) * aNormal);
+  vDiffuse = max(dot(normal, -uLightDirection), 0.0);
 #endif
 #ifdef SHADOWED
   // The light's projection is orthographic (w = 1), so the shadow-map coordinates
@@ -62,7 +66,7 @@ flat in vec4 vColor;
 in vec2 vUv;
 #endif
 #ifdef LIT
-in vec3 vNormal;
+in float vDiffuse;
 #endif
 #ifdef SHADOWED
 in vec3 vShadowPosition;
@@ -78,12 +82,12 @@ uniform float uShadowTexel;
 out vec4 fragColor;
 
 #ifdef SHADOWED
-float Visibility(float facing) {
+float Visibility(float diffuse) {
   vec3 p = vShadowPosition;
   // Outside the shadow box nothing is known to block the light.
   float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
   // Steeper surfaces need more bias against self-shadowing.
-  float z = p.z - (0.0008 + 0.003 * (1.0 - max(facing, 0.0)));
+  float z = p.z - (0.0008 + 0.003 * (1.0 - diffuse));
 #ifdef SOFT_SHADOWS
   // Four filtered taps widen the soft edge; one compares a 2 x 2 texel footprint.
   float t = uShadowTexel * 0.75;
@@ -110,11 +114,9 @@ void main() {
   base.rgb = mix(base.rgb, decal.rgb, decal.a);
 #endif
 #ifdef LIT
-  vec3 n = normalize(vNormal);
-  float facing = dot(n, -uLightDirection);
-  float diffuse = max(facing, 0.0);
+  float diffuse = vDiffuse;
 #ifdef SHADOWED
-  diffuse *= 1.0 - uShadowStrength * (1.0 - Visibility(facing));
+  diffuse *= 1.0 - uShadowStrength * (1.0 - Visibility(diffuse));
 #endif
   fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
 #else
