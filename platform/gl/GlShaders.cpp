@@ -74,7 +74,6 @@ in vec3 vShadowPosition;
 uniform sampler2D uMainTexture;
 uniform sampler2D uDecalTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
