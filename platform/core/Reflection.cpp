@@ -315,3 +315,30 @@ bool ValueCodec<Color>::From(const Value& v, Color& out, ReadContext*, std::stri
 }
 
 }  // namespace ws
+
+namespace ws {
+
+std::vector<std::string> EmptyRequiredFields(const Component& c) {
+  std::vector<std::string> empty;
+  const TypeInfo& type = c.type();
+  void* self = type.fromComponent ? type.fromComponent(const_cast<Component*>(&c)) : nullptr;
+  if (!self) return empty;
+  for (const FieldInfo& f : type.fields) {
+    if (!f.is(kRequired)) continue;
+    Value v = f.get(self);
+    bool set = !(v.isNull() || (v.isString() && v.asString().empty()) ||
+                 (v.isArray() && v.size() == 0));
+    if (!set) empty.push_back(f.name);
+  }
+  return empty;
+}
+
+bool RequiredSet(const Component& c) {
+  std::vector<std::string> empty = EmptyRequiredFields(c);
+  for (const std::string& field : empty)
+    Log::Error(c.gameObject().path() + " " + c.type().name + "." + field +
+               ": required reference is empty");
+  return empty.empty();
+}
+
+}  // namespace ws

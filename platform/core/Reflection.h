@@ -87,6 +87,8 @@ enum FieldFlags : uint32_t {
   kOneShot = 4,        // reading changes state (e.g. IsFirst); scripts read it explicitly
   kNotSerialized = 8,  // left out of JSON records and scene data
   kProperty = 16,      // getter/setter rather than a stored member
+  kRequired = 32,      // a reference the component cannot work without: the validator
+                       // reports it empty, and the component stays idle (RequiredSet)
 };
 
 struct FieldInfo {
@@ -131,6 +133,14 @@ class TypeInfo {
   // True if `c` is an instance of this type (or derived).
   bool IsInstance(Component* c) const { return fromComponent && fromComponent(c) != nullptr; }
 };
+
+// True when every field of `c` flagged kRequired holds something (a live reference, a
+// non-empty string or list). Otherwise logs one error per empty field, naming the
+// object's path, the component and the field ("/Levels/Level03/Crane CraneControl.Rope:
+// required reference is empty"), and returns false: the component then stays idle.
+bool RequiredSet(const Component& c);
+// The names of `c`'s kRequired fields that are empty, in declared order (no logging).
+std::vector<std::string> EmptyRequiredFields(const Component& c);
 
 class TypeRegistry {
  public:

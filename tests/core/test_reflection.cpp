@@ -48,6 +48,19 @@ class Panelish : public Component {
   }
 };
 
+// A component that cannot work without its joint and its axis name.
+class Jointed : public Component {
+ public:
+  Ref<Transform> joint;
+  std::string axis;
+  Ref<Transform> projector;  // optional
+  static void Reflect(TypeBuilder<Jointed>& t) {
+    t.Field("joint", &Jointed::joint, kRequired);
+    t.Field("axis", &Jointed::axis, kRequired);
+    t.Field("projector", &Jointed::projector);
+  }
+};
+
 struct ReflectionTest : ::testing::Test {
   void SetUp() override {
     Engine::Reset();
@@ -58,6 +71,7 @@ struct ReflectionTest : ::testing::Test {
 
 WORKSITE_RECORD(Level)
 WORKSITE_COMPONENT(Panelish)
+WORKSITE_COMPONENT(Jointed)
 
 TEST_F(ReflectionTest, RecordsWriteCompactlyInFieldOrderAndReadLeniently) {
   Level l;
@@ -170,4 +184,21 @@ TEST_F(ReflectionTest, CallbackListsKeepDuplicateSubscriptions) {
   list.Unsubscribe(h);
   list(2);
   EXPECT_EQ(sum, 6);
+}
+
+TEST_F(ReflectionTest, EmptyRequiredReferencesAreNamedWithTheObjectPath) {
+  GameObject* crane = GameObject::Create("Crane");
+  auto* c = crane->AddComponent<Jointed>();
+  Log::ClearHistory();
+  EXPECT_FALSE(RequiredSet(*c));
+  ASSERT_EQ(Log::History().size(), 2u);
+  EXPECT_EQ(Log::History()[0].text, "/Crane Jointed.joint: required reference is empty");
+  EXPECT_EQ(Log::History()[1].text, "/Crane Jointed.axis: required reference is empty");
+
+  GameObject* joint = GameObject::Create("Joint");
+  c->joint = &joint->transform();
+  c->axis = "MCLR";
+  EXPECT_TRUE(RequiredSet(*c));
+  DestroyImmediate(joint);  // a destroyed target reads as empty again
+  EXPECT_EQ(EmptyRequiredFields(*c), std::vector<std::string>{"joint"});
 }
