@@ -225,46 +225,55 @@ Value EventToValue(const GameEvent& e) {
 
 // [{"target": "/Path", "component": "Type", "op": "Name", "arg": value}], where an
 // object argument is written {"ref": "/Path"}.
+namespace {
+// One persistent call; false with `err` saying what is wrong with it.
+bool CallFromValue(const Value& c, ReadContext* ctx, PersistentCall& pc, std::string& err) {
+  if (!c.isObject()) return err = KindError("object", c), false;
+  const Value* target = c.find("target");
+  const Value* component = c.find("component");
+  const Value* op = c.find("op");
+  if (!target || !target->isString()) return err = "missing \"target\" path", false;
+  if (!component || !component->isString()) return err = "missing \"component\"", false;
+  if (!op || !op->isString()) return err = "missing \"op\"", false;
+  std::string perr;
+  Object* t = ResolvePath(*target, ctx, perr);
+  if (!t) return err = perr, false;
+  pc.target = static_cast<GameObject*>(t);
+  pc.component = component->asString();
+  pc.operation = op->asString();
+  const TypeInfo* type = TypeRegistry::Find(pc.component);
+  if (!type) return err = "unknown component type \"" + pc.component + "\"", false;
+  if (!type->HasOperation(pc.operation))
+    return err = pc.component + " has no operation \"" + pc.operation + "\"", false;
+  if (const Value* arg = c.find("arg")) {
+    pc.hasArgument = true;
+    pc.argument = *arg;
+    if (const Value* ref = arg->find("ref"); ref && ref->isString()) {
+      Object* r = ResolvePath(*ref, ctx, perr);
+      if (!r) return err = perr, false;
+      pc.argument = Value::Reference(r);
+    }
+  }
+  if (!type->FindOperation(pc.operation, pc.hasArgument ? &pc.argument : nullptr))
+    return err = pc.component + "." + pc.operation + " takes no such argument", false;
+  return true;
+}
+}  // namespace
+
+// Every bad call is named in `err` ("call 0: ...; call 2: ..."), not only the first.
 bool EventFromValue(const Value& v, GameEvent& e, ReadContext* ctx, std::string& err) {
   if (!v.isArray()) return err = KindError("list of calls", v), false;
   std::vector<PersistentCall> calls;
+  std::string errors;
   for (size_t i = 0; i < v.size(); ++i) {
-    const Value& c = v.asArray()[i];
-    auto fail = [&](const std::string& m) {
-      err = "call " + std::to_string(i) + ": " + m;
-      return false;
-    };
-    if (!c.isObject()) return fail(KindError("object", c));
-    const Value* target = c.find("target");
-    const Value* component = c.find("component");
-    const Value* op = c.find("op");
-    if (!target || !target->isString()) return fail("missing \"target\" path");
-    if (!component || !component->isString()) return fail("missing \"component\"");
-    if (!op || !op->isString()) return fail("missing \"op\"");
     PersistentCall pc;
-    std::string perr;
-    Object* t = ResolvePath(*target, ctx, perr);
-    if (!t) return fail(perr);
-    pc.target = static_cast<GameObject*>(t);
-    pc.component = component->asString();
-    pc.operation = op->asString();
-    const TypeInfo* type = TypeRegistry::Find(pc.component);
-    if (!type) return fail("unknown component type \"" + pc.component + "\"");
-    if (!type->HasOperation(pc.operation))
-      return fail(pc.component + " has no operation \"" + pc.operation + "\"");
-    if (const Value* arg = c.find("arg")) {
-      pc.hasArgument = true;
-      pc.argument = *arg;
-      if (const Value* ref = arg->find("ref"); ref && ref->isString()) {
-        Object* r = ResolvePath(*ref, ctx, perr);
-        if (!r) return fail(perr);
-        pc.argument = Value::Reference(r);
-      }
-    }
-    if (!type->FindOperation(pc.operation, pc.hasArgument ? &pc.argument : nullptr))
-      return fail(pc.component + "." + pc.operation + " takes no such argument");
-    calls.push_back(std::move(pc));
+    std::string m;
+    if (CallFromValue(v.asArray()[i], ctx, pc, m))
+      calls.push_back(std::move(pc));
+    else
+      errors += (errors.empty() ? "" : "; ") + ("call " + std::to_string(i) + ": " + m);
   }
+  if (!errors.empty()) return err = errors, false;
   e.persistentCalls = std::move(calls);
   return true;
 }

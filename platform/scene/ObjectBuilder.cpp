@@ -83,11 +83,20 @@ bool ObjectBuilder::Fail(const FileScope& scope, const GameObject* at, const std
   return FailAt(scope, at ? at->path() : std::string("/"), what);
 }
 
+void ObjectBuilder::FailFile(const FileScope& scope, const std::string& what) {
+  if (failed() && !collectAll_) return;
+  std::string problem = scope.file + ": " + what;
+  if (error_.empty()) error_ = problem;
+  problems_.push_back(std::move(problem));
+}
+
 bool ObjectBuilder::FailAt(const FileScope& scope, const std::string& path,
                            const std::string& what) {
-  if (failed()) return false;  // the first problem is the one reported
-  error_ = scope.file + ": " + path + ": " + what;
-  if (!scope.via.empty()) error_ += " (template instanced in " + scope.via + ")";
+  if (failed() && !collectAll_) return false;  // the first problem is the one reported
+  std::string problem = scope.file + ": " + path + ": " + what;
+  if (!scope.via.empty()) problem += " (template instanced in " + scope.via + ")";
+  if (error_.empty()) error_ = problem;
+  problems_.push_back(std::move(problem));
   return false;
 }
 
@@ -104,7 +113,7 @@ bool ObjectBuilder::CheckKeys(const Value& desc, std::initializer_list<std::stri
 // ---------------------------------------------------------------- pass one
 GameObject* ObjectBuilder::Object(const Value& desc, Transform* parent, const ScopePtr& scope,
                                   std::string_view nameOverride) {
-  if (failed()) return nullptr;
+  if (stopped()) return nullptr;
   GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
   if (!desc.isObject()) {
     Fail(*scope, parentObject, std::string("object: ") + reflect::KindError("object", desc));
@@ -135,23 +144,22 @@ GameObject* ObjectBuilder::Object(const Value& desc, Transform* parent, const Sc
     go->transform().SetParent(parent, false);
   else
     roots_.push_back(go);
-  if (n && !n->isString()) {
-    Fail(*scope, go, "name: " + reflect::KindError("string", *n));
+  if (n && !n->isString() && !Go(Fail(*scope, go, "name: " + reflect::KindError("string", *n))))
     return nullptr;
-  }
-  if (!CheckKeys(desc, {"name", "tag", "layer", "active", "transform", "components", "children"},
-                 *scope, go->path(), ""))
+  if (!Go(CheckKeys(desc, {"name", "tag", "layer", "active", "transform", "components", "children"},
+                    *scope, go->path(), "")))
     return nullptr;
-  if (!ApplyObjectKeys(desc, *go, *scope)) return nullptr;
-  if (const Value* c = desc.find("components"); c && !AddComponents(*c, *go, scope)) return nullptr;
-  if (const Value* c = desc.find("children"); c && !AddChildren(*c, *go, scope)) return nullptr;
+  if (!Go(ApplyObjectKeys(desc, *go, *scope))) return nullptr;
+  if (const Value* c = desc.find("components"); c && !Go(AddComponents(*c, *go, scope)))
+    return nullptr;
+  if (const Value* c = desc.find("children"); c && !Go(AddChildren(*c, *go, scope))) return nullptr;
   return go;
 }
 
 GameObject* ObjectBuilder::Instance(const std::shared_ptr<const TemplateFile>& file,
                                     Transform* parent, const ScopePtr& outer, const Value* desc,
                                     std::string_view nameOverride) {
-  if (failed()) return nullptr;
+  if (stopped()) return nullptr;
   GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
   std::string wouldBe = ChildPath(parentObject, InstanceName(desc, file->root, "GameObject"));
   if (std::find(instancing_.begin(), instancing_.end(), file->path) != instancing_.end() ||
@@ -161,10 +169,10 @@ GameObject* ObjectBuilder::Instance(const std::shared_ptr<const TemplateFile>& f
   }
   std::string name;
   if (desc) {
-    if (!CheckKeys(*desc,
-                   {"template", "name", "tag", "layer", "active", "transform", "overrides",
-                    "components", "children"},
-                   *outer, wouldBe, ""))
+    if (!Go(CheckKeys(*desc,
+                      {"template", "name", "tag", "layer", "active", "transform", "overrides",
+                       "components", "children"},
+                      *outer, wouldBe, "")))
       return nullptr;
     if (const Value* n = desc->find("name")) {
       if (!n->isString()) {
@@ -187,11 +195,12 @@ GameObject* ObjectBuilder::Instance(const std::shared_ptr<const TemplateFile>& f
   inner->templateRoot = root;
   if (!desc) return root;
   // The instance's own keys, read in the outer file's scope, win over the template's.
-  if (!ApplyObjectKeys(*desc, *root, *outer)) return nullptr;
-  if (const Value* c = desc->find("components"); c && !AddComponents(*c, *root, outer))
+  if (!Go(ApplyObjectKeys(*desc, *root, *outer))) return nullptr;
+  if (const Value* c = desc->find("components"); c && !Go(AddComponents(*c, *root, outer)))
     return nullptr;
-  if (const Value* c = desc->find("children"); c && !AddChildren(*c, *root, outer)) return nullptr;
-  if (const Value* o = desc->find("overrides"); o && !ApplyOverrides(*o, *root, *file, outer))
+  if (const Value* c = desc->find("children"); c && !Go(AddChildren(*c, *root, outer)))
+    return nullptr;
+  if (const Value* o = desc->find("overrides"); o && !Go(ApplyOverrides(*o, *root, *file, outer)))
     return nullptr;
   return root;
 }
@@ -260,40 +269,52 @@ bool ObjectBuilder::ApplyTransform(const Value& desc, GameObject& go, const File
 
 bool ObjectBuilder::AddComponents(const Value& list, GameObject& go, const ScopePtr& scope) {
   if (!list.isArray()) return Fail(*scope, &go, "components: " + reflect::KindError("list", list));
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Value& c = list.asArray()[i];
-    std::string where = "components[" + std::to_string(i) + "]: ";
-    if (!c.isObject()) return Fail(*scope, &go, where + reflect::KindError("object", c));
-    if (!CheckKeys(c, {"type", "enabled", "fields"}, *scope, go.path(), where)) return false;
-    const Value* typeName = c.find("type");
-    if (!typeName || !typeName->isString()) return Fail(*scope, &go, where + "missing \"type\"");
-    const TypeInfo* type = TypeRegistry::Find(typeName->asString());
-    if (!type) return Fail(*scope, &go, "unknown component type " + Quoted(typeName->asString()));
-    if (type == &TypeRegistry::Of<Transform>())
-      return Fail(*scope, &go, "Transform: set it with \"transform\", not as a component");
-    if (!type->isComponent) return Fail(*scope, &go, type->name + " is not a component type");
-    if (!type->create) return Fail(*scope, &go, type->name + " cannot be made from scene data");
-    Component* comp = go.AddComponent(*type);
-    if (!comp) return Fail(*scope, &go, type->name + " could not be added");
-    if (const Value* e = c.find("enabled")) {
-      if (!e->isBool())
-        return Fail(*scope, &go, type->name + ".enabled: " + reflect::KindError("bool", *e));
-      comp->SetEnabled(e->asBool());
+  bool ok = true;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!AddComponent(list.asArray()[i], i, go, scope)) {
+      ok = false;
+      if (!collectAll_) return false;
     }
-    if (const Value* f = c.find("fields")) {
-      if (!f->isObject())
-        return Fail(*scope, &go, type->name + " fields: " + reflect::KindError("object", *f));
-      pending_.push_back({comp, type, f, scope});
-    }
+  return ok;
+}
+
+bool ObjectBuilder::AddComponent(const Value& c, size_t i, GameObject& go, const ScopePtr& scope) {
+  std::string where = "components[" + std::to_string(i) + "]: ";
+  if (!c.isObject()) return Fail(*scope, &go, where + reflect::KindError("object", c));
+  if (!CheckKeys(c, {"type", "enabled", "fields"}, *scope, go.path(), where)) return false;
+  const Value* typeName = c.find("type");
+  if (!typeName || !typeName->isString()) return Fail(*scope, &go, where + "missing \"type\"");
+  const TypeInfo* type = TypeRegistry::Find(typeName->asString());
+  if (!type) return Fail(*scope, &go, "unknown component type " + Quoted(typeName->asString()));
+  if (type == &TypeRegistry::Of<Transform>())
+    return Fail(*scope, &go, "Transform: set it with \"transform\", not as a component");
+  if (!type->isComponent) return Fail(*scope, &go, type->name + " is not a component type");
+  if (!type->create) return Fail(*scope, &go, type->name + " cannot be made from scene data");
+  Component* comp = go.AddComponent(*type);
+  if (!comp) return Fail(*scope, &go, type->name + " could not be added");
+  if (const Value* e = c.find("enabled")) {
+    if (!e->isBool())
+      return Fail(*scope, &go, type->name + ".enabled: " + reflect::KindError("bool", *e));
+    comp->SetEnabled(e->asBool());
   }
+  if (const Value* f = c.find("fields")) {
+    if (!f->isObject())
+      return Fail(*scope, &go, type->name + " fields: " + reflect::KindError("object", *f));
+    pending_.push_back({comp, type, f, scope});
+  }
+  added_.push_back({comp, scope});
   return true;
 }
 
 bool ObjectBuilder::AddChildren(const Value& list, GameObject& go, const ScopePtr& scope) {
   if (!list.isArray()) return Fail(*scope, &go, "children: " + reflect::KindError("list", list));
+  bool ok = true;
   for (const Value& child : list.asArray())
-    if (!Object(child, &go.transform(), scope)) return false;
-  return true;
+    if (!Object(child, &go.transform(), scope)) {
+      ok = false;
+      if (!collectAll_) return false;
+    }
+  return ok;
 }
 
 // [{"path": "Hook", "component": "AttachOnCollision", "enabled": false, "fields": {...}},
@@ -301,81 +322,101 @@ bool ObjectBuilder::AddChildren(const Value& list, GameObject& go, const ScopePt
 bool ObjectBuilder::ApplyOverrides(const Value& list, GameObject& root, const TemplateFile& file,
                                    const ScopePtr& outer) {
   if (!list.isArray()) return Fail(*outer, &root, "overrides: " + reflect::KindError("list", list));
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Value& o = list.asArray()[i];
-    std::string where = "overrides[" + std::to_string(i) + "]: ";
-    if (!o.isObject()) return Fail(*outer, &root, where + reflect::KindError("object", o));
-    if (!CheckKeys(
-            o, {"path", "component", "enabled", "fields", "active", "tag", "layer", "transform"},
-            *outer, root.path(), where))
-      return false;
-    const Value* path = o.find("path");
-    if (!path || !path->isString()) return Fail(*outer, &root, where + "missing \"path\"");
-    GameObject* target = FindRelative(root, RelativePart(path->asString()));
-    if (!target)
-      return Fail(*outer, &root,
-                  where + "no object " + Quoted(path->asString()) + " in " + file.path);
-    const Value* component = o.find("component");
-    if (!component) {
-      if (o.find("fields") || o.find("enabled"))
-        return Fail(*outer, target, where + "\"fields\" and \"enabled\" need a \"component\"");
-      if (!ApplyObjectKeys(o, *target, *outer)) return false;
-      continue;
+  bool ok = true;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!ApplyOverride(list.asArray()[i], i, root, file, outer)) {
+      ok = false;
+      if (!collectAll_) return false;
     }
-    if (!component->isString())
-      return Fail(*outer, target, where + "component: " + reflect::KindError("string", *component));
-    if (o.find("active") || o.find("tag") || o.find("layer") || o.find("transform"))
-      return Fail(*outer, target, where + "object keys and \"component\" go in separate overrides");
-    const TypeInfo* type = TypeRegistry::Find(component->asString());
-    if (!type)
-      return Fail(*outer, target, "unknown component type " + Quoted(component->asString()));
-    Component* comp =
-        type == &TypeRegistry::Of<GameObject>() ? nullptr : target->GetComponent(*type);
-    if (!comp || type == &TypeRegistry::Of<Transform>())
-      return Fail(*outer, target, where + "no " + type->name + " component to override");
-    if (const Value* e = o.find("enabled")) {
-      if (!e->isBool())
-        return Fail(*outer, target, type->name + ".enabled: " + reflect::KindError("bool", *e));
-      comp->SetEnabled(e->asBool());
-    }
-    if (const Value* f = o.find("fields")) {
-      if (!f->isObject())
-        return Fail(*outer, target, type->name + " fields: " + reflect::KindError("object", *f));
-      pending_.push_back({comp, type, f, outer});
-    }
+  return ok;
+}
+
+bool ObjectBuilder::ApplyOverride(const Value& o, size_t i, GameObject& root,
+                                  const TemplateFile& file, const ScopePtr& outer) {
+  std::string where = "overrides[" + std::to_string(i) + "]: ";
+  if (!o.isObject()) return Fail(*outer, &root, where + reflect::KindError("object", o));
+  if (!CheckKeys(o,
+                 {"path", "component", "enabled", "fields", "active", "tag", "layer", "transform"},
+                 *outer, root.path(), where))
+    return false;
+  const Value* path = o.find("path");
+  if (!path || !path->isString()) return Fail(*outer, &root, where + "missing \"path\"");
+  GameObject* target = FindRelative(root, RelativePart(path->asString()));
+  if (!target)
+    return Fail(*outer, &root,
+                where + "no object " + Quoted(path->asString()) + " in " + file.path);
+  const Value* component = o.find("component");
+  if (!component) {
+    if (o.find("fields") || o.find("enabled"))
+      return Fail(*outer, target, where + "\"fields\" and \"enabled\" need a \"component\"");
+    return ApplyObjectKeys(o, *target, *outer);
+  }
+  if (!component->isString())
+    return Fail(*outer, target, where + "component: " + reflect::KindError("string", *component));
+  if (o.find("active") || o.find("tag") || o.find("layer") || o.find("transform"))
+    return Fail(*outer, target, where + "object keys and \"component\" go in separate overrides");
+  const TypeInfo* type = TypeRegistry::Find(component->asString());
+  if (!type) return Fail(*outer, target, "unknown component type " + Quoted(component->asString()));
+  Component* comp = type == &TypeRegistry::Of<GameObject>() ? nullptr : target->GetComponent(*type);
+  if (!comp || type == &TypeRegistry::Of<Transform>())
+    return Fail(*outer, target, where + "no " + type->name + " component to override");
+  if (const Value* e = o.find("enabled")) {
+    if (!e->isBool())
+      return Fail(*outer, target, type->name + ".enabled: " + reflect::KindError("bool", *e));
+    comp->SetEnabled(e->asBool());
+  }
+  if (const Value* f = o.find("fields")) {
+    if (!f->isObject())
+      return Fail(*outer, target, type->name + " fields: " + reflect::KindError("object", *f));
+    pending_.push_back({comp, type, f, outer});
   }
   return true;
 }
 
 // ---------------------------------------------------------------- pass two
 bool ObjectBuilder::Finish() {
-  if (failed()) return false;
+  if (stopped()) return false;
   for (const PendingFields& p : pending_) {
     current_ = p.scope;
     void* self = p.type->fromComponent(p.component);
     const GameObject* at = &p.component->gameObject();
     for (const auto& [key, value] : p.fields->asObject()) {
       if (IsComment(key)) continue;
-      std::string where = p.type->name + "." + key + ": ";
-      const FieldInfo* f = p.type->FindField(key);
-      if (!f) return Fail(*p.scope, at, where + "unknown field");
-      if (f->is(kStatic)) return Fail(*p.scope, at, where + "static field, not scene data");
-      if (f->is(kNotSerialized)) return Fail(*p.scope, at, where + "not scene data");
-      if (f->is(kReadOnly) || !f->set) return Fail(*p.scope, at, where + "read-only field");
-      std::string err;
-      bool ok = f->set(self, value, this, err);
-      if (ok) ok = CheckCallTargets(value, err);
-      if (!ok) {
-        if (!note_.empty()) err += " (" + note_ + ")";
-        return Fail(*p.scope, at, where + err);
-      }
+      if (!SetField(p, self, at, key, value) && !collectAll_) return false;
     }
   }
   auto sceneScope = std::make_shared<FileScope>();
   current_ = sceneScope;
   ApplyFieldOverrides(roots_, this);
   current_.reset();
+  return !failed();
+}
+
+bool ObjectBuilder::SetField(const PendingFields& p, void* self, const GameObject* at,
+                             const std::string& key, const Value& value) {
+  std::string where = p.type->name + "." + key + ": ";
+  const FieldInfo* f = p.type->FindField(key);
+  if (!f) return Fail(*p.scope, at, where + "unknown field");
+  if (f->is(kStatic)) return Fail(*p.scope, at, where + "static field, not scene data");
+  if (f->is(kNotSerialized)) return Fail(*p.scope, at, where + "not scene data");
+  if (f->is(kReadOnly) || !f->set) return Fail(*p.scope, at, where + "read-only field");
+  std::string err;
+  bool ok = f->set(self, value, this, err);
+  if (ok) ok = CheckCallTargets(value, err);
+  if (!ok) {
+    if (!note_.empty()) err += " (" + note_ + ")";
+    return Fail(*p.scope, at, where + err);
+  }
   return true;
+}
+
+void ObjectBuilder::CheckRequired() {
+  for (const AddedComponent& a : added_) {
+    if (!a.component) continue;
+    for (const std::string& field : EmptyRequiredFields(*a.component))
+      Fail(*a.scope, &a.component->gameObject(),
+           a.component->type().name + "." + field + ": required reference is empty");
+  }
 }
 
 // A list of persistent calls was accepted; make sure each target has the component the
@@ -392,12 +433,11 @@ bool ObjectBuilder::CheckCallTargets(const Value& value, std::string& error) {
     GameObject* go = ResolveObject(target->asString());
     const TypeInfo* type = TypeRegistry::Find(component->asString());
     if (!go || !type || type == &TypeRegistry::Of<GameObject>()) continue;
-    if (!go->GetComponent(*type)) {
-      error = "call " + std::to_string(i) + ": " + go->path() + " has no " + type->name;
-      return false;
-    }
+    if (!go->GetComponent(*type))
+      error += (error.empty() ? "" : "; ") +
+               ("call " + std::to_string(i) + ": " + go->path() + " has no " + type->name);
   }
-  return true;
+  return error.empty();
 }
 
 GameObject* ObjectBuilder::ResolveObject(std::string_view path) {

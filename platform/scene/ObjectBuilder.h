@@ -51,8 +51,18 @@ class ObjectBuilder : public ReadContext {
   // Pass two. False when a field does not fit.
   bool Finish();
 
+  // Validation: go on after a problem (skipping only what it spoils), so that
+  // problems() lists every problem of the file, not just the first. Call first.
+  void CollectAll() { collectAll_ = true; }
+  bool collecting() const { return collectAll_; }
+  // A problem of the file as a whole (not of one object).
+  void FailFile(const FileScope& scope, const std::string& what);
+  // After Finish: reports every kRequired field left empty, as a problem.
+  void CheckRequired();
+
   bool failed() const { return !error_.empty(); }
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return error_; }  // the first problem
+  const std::vector<std::string>& problems() const { return problems_; }
   // Objects built at the root (no parent), in order.
   const std::vector<GameObject*>& roots() const { return roots_; }
 
@@ -66,6 +76,20 @@ class ObjectBuilder : public ReadContext {
     ScopePtr scope;
   };
 
+  struct AddedComponent {
+    Ref<Component> component;
+    ScopePtr scope;  // the file that added it
+  };
+
+  // Whether the build stops here: at the first problem, unless collecting them all.
+  bool stopped() const { return failed() && !collectAll_; }
+  // After a step: carry on (it went well, or every problem is wanted)?
+  bool Go(bool ok) const { return ok || collectAll_; }
+  bool AddComponent(const Value& desc, size_t index, GameObject& go, const ScopePtr& scope);
+  bool ApplyOverride(const Value& desc, size_t index, GameObject& root, const TemplateFile& file,
+                     const ScopePtr& outer);
+  bool SetField(const PendingFields& p, void* self, const GameObject* at, const std::string& key,
+                const Value& value);
   // Keeps the first problem; always false, so bool steps can `return Fail(...)`.
   bool Fail(const FileScope& scope, const GameObject* at, const std::string& what);
   // For problems found before the object exists: `path` is where it would be.
@@ -83,12 +107,15 @@ class ObjectBuilder : public ReadContext {
   Scene& into_;
   Scene* searchFirst_;
   std::vector<PendingFields> pending_;
+  std::vector<AddedComponent> added_;
   std::vector<std::shared_ptr<const TemplateFile>> keep_;  // documents pending_ points into
   std::vector<std::string> instancing_;                    // template files being expanded
   std::vector<GameObject*> roots_;
   ScopePtr current_;  // scope of the field being read, for relative paths
   std::string note_;  // why the last path did not resolve, when not obvious
   std::string error_;
+  std::vector<std::string> problems_;
+  bool collectAll_ = false;
 };
 
 // Finds "/Root/Child" among the scene's root objects (inactive ones too).

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ws {
 class Scene;
@@ -27,6 +28,14 @@ void Install();
 bool Build(Scene& scene, std::string& error);
 // The same from text; `file` names it in messages.
 bool BuildFromText(Scene& scene, std::string_view file, std::string_view text, std::string& error);
+
+// Checks the scene or template file at `path` without running it (worksite validate):
+// builds it into a scratch scene that never loads, going on after each problem, and
+// also reports every field marked kRequired that is left empty. Returns every problem,
+// one line each ("<file>: <object path>: <Type.field>: <what>"); empty when the file
+// is sound. Nothing of it is kept. A file with "objects" is a scene, any other a
+// template (one object's description).
+std::vector<std::string> Validate(const std::string& path);
 
 // "Component.field" = value for every instance of that component type, set after scene
 // data and before the object wakes, in scenes and in instances made later. The value
