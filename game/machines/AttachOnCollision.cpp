@@ -1,6 +1,5 @@
 #include "game/machines/AttachOnCollision.h"
 
-#include <cassert>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -25,12 +24,22 @@ void GiveBody(GameObject& load, float mass) {
 }
 }  // namespace
 
-void AttachOnCollision::Start() { Picked = false; }
+void AttachOnCollision::Start() {
+  Picked = false;
+  const std::string at = gameObject().path() + " AttachOnCollision.";
+  if (use_child && !child) {
+    Log::Error(at + "child: required reference is empty (use_child is set)");
+    idle_ = true;
+  }
+  if (pickables.size() < positions.size())
+    Log::Error(at + "pickables: " + std::to_string(pickables.size()) + " loads for " +
+               std::to_string(positions.size()) + " positions");
+}
 
 void AttachOnCollision::OnTriggerEnter(Collider& other) {
   // A collider tagged droptag is recognised here but does nothing: whether touching a
   // drop object should release the load is left open, so it never does.
-  if (!other.gameObject().CompareTag(tagToAttach) || Picked) return;
+  if (idle_ || !other.gameObject().CompareTag(tagToAttach) || Picked) return;
   PickUp(other.gameObject());
 }
 
@@ -40,7 +49,6 @@ void AttachOnCollision::PickUp(GameObject& load) {
   if (drop_collider) drop_collider->SetEnabled(true);
   picked = &load;
 
-  assert((!use_child || child) && "AttachOnCollision: use_child needs a child grip point");
   Transform* grip = use_child && child ? child.get() : &transform();
   Transform& t = load.transform();
   // A load caught while its release motion still runs glides from where it is.
@@ -72,8 +80,10 @@ void AttachOnCollision::PickUp(GameObject& load) {
 void AttachOnCollision::Detach(Transform* position) {
   // `Picked` may be another hook's load; a hook that holds nothing has nothing to let go.
   if (!Picked || !picked) return;
-  assert(position && "AttachOnCollision::Detach: no target transform");
-  if (!position) return;
+  if (!position) {
+    Log::Error(gameObject().path() + " AttachOnCollision: release onto an empty position");
+    return;
+  }
   onDetach.Invoke();
   GameObject& load = *picked;
   Move(load.transform(), *position);
@@ -95,7 +105,6 @@ void AttachOnCollision::Detach() {
   if (count < static_cast<int>(positions.size()) - 1) {
     ++count;
     Log::Info(std::to_string(count));
-    assert(count < static_cast<int>(pickables.size()) && "AttachOnCollision: fewer pickables than positions");
     if (count < static_cast<int>(pickables.size()) && pickables[count]) {
       GameObject& next = pickables[count]->gameObject();
       if (auto* marker = next.GetComponent<WorldMarker>()) marker->Show();

@@ -11,6 +11,10 @@
 //
 // Callbacks: Start (clears Picked), OnTriggerEnter (pick-up). Fires onAttach at each
 // pick-up before anything changes, onDetach at each release before the load moves.
+//
+// Malformed levels log one error at Start, naming the object and field: `use_child`
+// without a `child` leaves the hook idle (it picks nothing up); fewer `pickables` than
+// `positions` only skips pointing at the missing loads.
 #pragma once
 
 #include <string>
@@ -72,6 +76,7 @@ class AttachOnCollision : public Component {
   void PickUp(GameObject& load);
 
   int count = 0;  // only grows; never passes the last index of positions
+  bool idle_ = false;  // its grip point is missing
 };
 
 }  // namespace ws

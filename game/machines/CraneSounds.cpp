@@ -12,6 +12,8 @@ void Follow(AudioSource* source, bool on) {
 }
 }  // namespace
 
+void CraneSounds::Start() { RequiredSet(*this); }
+
 void CraneSounds::Update() {
   if (!crane) return;
   Follow(winch.get(), crane->StateRope != 0);
@@ -19,7 +21,7 @@ void CraneSounds::Update() {
 }
 
 void CraneSounds::Reflect(TypeBuilder<CraneSounds>& t) {
-  t.Field("crane", &CraneSounds::crane);
+  t.Field("crane", &CraneSounds::crane, kRequired);
   t.Field("winch", &CraneSounds::winch);
   t.Field("motor", &CraneSounds::motor);
 }

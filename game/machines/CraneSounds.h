@@ -1,6 +1,7 @@
 // The crane's working sounds: the winch loop plays while the rope is driven, the motor
 // loop while the superstructure, boom or telescope move. Reads the inputs the crane
-// took in its last physics step.
+// took in its last physics step. `crane` is required: without it (one error at Start)
+// nothing plays.
 #pragma once
 
 #include "game/machines/MobileCrane.h"
@@ -18,6 +19,7 @@ class CraneSounds : public Component {
   static void Reflect(TypeBuilder<CraneSounds>& t);
 
  private:
+  void Start() override;
   void Update() override;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -10,8 +12,16 @@
 
 namespace ws {
 
+void MobileCrane::Start() {
+  if (!RequiredSet(*this)) idle_ = true;
+  if (position && !projector)
+    Log::Error(gameObject().path() +
+               " MobileCrane.projector: required reference is empty (position is set)");
+}
+
 void MobileCrane::FixedUpdate() {
-  if (position) projector->SetPosition(position->position());
+  if (idle_) return;
+  if (position && projector) projector->SetPosition(position->position());
 
   StateBody = Input::GetAxis(bodycontroll);
   StateLBow = Input::GetAxis(LBowRotation);
@@ -72,10 +82,10 @@ void MobileCrane::DriveRope() {
 }
 
 void MobileCrane::Reflect(TypeBuilder<MobileCrane>& t) {
-  t.Field("body", &MobileCrane::body);
-  t.Field("lBow", &MobileCrane::lBow);
-  t.Field("arm2", &MobileCrane::arm2);
-  t.Field("arm3", &MobileCrane::arm3);
+  t.Field("body", &MobileCrane::body, kRequired);
+  t.Field("lBow", &MobileCrane::lBow, kRequired);
+  t.Field("arm2", &MobileCrane::arm2, kRequired);
+  t.Field("arm3", &MobileCrane::arm3, kRequired);
   t.Field("minBody", &MobileCrane::minBody);
   t.Field("maxBody", &MobileCrane::maxBody);
   t.Field("minLBow", &MobileCrane::minLBow);

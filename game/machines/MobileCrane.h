@@ -10,7 +10,9 @@
 // range and applied every step, also without input; it starts at 0, so the first step
 // hauls the rope fully in.
 //
-// The crane never shows or hides controls and never reports to the mission.
+// The crane never shows or hides controls and never reports to the mission. Its four
+// parts are required: a crane missing one logs one error per empty field at Start and
+// stays idle. A `position` without a `projector` logs once and the projector is skipped.
 #pragma once
 
 #include <string>
@@ -60,6 +62,7 @@ class MobileCrane : public Component {
   static void Reflect(TypeBuilder<MobileCrane>& t);
 
  private:
+  void Start() override;
   void FixedUpdate() override;
   void Slew();
   void Luff();
@@ -67,6 +70,7 @@ class MobileCrane : public Component {
   void DriveRope();
 
   float m_fRopeExtension = 0;  // metres; starts at 0, so the first step hauls in
+  bool idle_ = false;          // a required part is missing
 };
 
 }  // namespace ws
