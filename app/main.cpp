@@ -7,9 +7,12 @@
 
 #include "app/AdsCommands.h"
 #include "app/Runner.h"
+#include "app/ValidateCommand.h"
 
 int main(int argc, char** argv) {
   if (ws::app::IsAdsCommand(argc, argv)) return ws::app::RunAdsCommand(argc, argv, std::cout, std::cerr);
+  if (ws::app::IsValidateCommand(argc, argv))
+    return ws::app::RunValidateCommand(argc, argv, std::cout, std::cerr);
   ws::app::RunOptions o;
   CLI::App cli{"Worksite: the game, its headless runner and scenario scripts (see docs/cli.md)", "worksite"};
   cli.add_flag("--headless", o.headless, "No window, renderer or audio device, even with a display");

@@ -1,5 +1,5 @@
 # One `worksite` run for CTest: -DWORKSITE=binary -DARGS="a|b|c" -DDATA_DIR=folder
-# -DFRESH=ON|OFF -DSTATUS=n [-DOUTPUT=regex] [-DLOG_FILE=file -DLOG_REGEX=regex]
+# -DFRESH=ON|OFF [-DNO_DATA=ON] -DSTATUS=n [-DOUTPUT=regex] [-DLOG_FILE=file -DLOG_REGEX=regex]
 # [-DPRELOAD=libs] (LD_PRELOAD of the `worksite` run only). "@LOG@" in ARGS stands for
 # LOG_FILE.
 if(FRESH)
@@ -12,7 +12,10 @@ string(REPLACE "@LOG@" "${LOG_FILE}" args "${args}")
 if(PRELOAD)
   set(ENV{LD_PRELOAD} "${PRELOAD}")
 endif()
-execute_process(COMMAND "${WORKSITE}" ${args} --data-dir "${DATA_DIR}"
+if(NOT NO_DATA)
+  list(APPEND args --data-dir "${DATA_DIR}")
+endif()
+execute_process(COMMAND "${WORKSITE}" ${args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 message("--- stderr ---\n${err}")

@@ -1,0 +1,110 @@
+#include "app/ValidateCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Value.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Template.h"
+
+namespace fs = std::filesystem;
+
+namespace ws::app {
+
+namespace {
+
+constexpr int kSound = 0, kProblems = 1, kBadSetup = 2;
+constexpr const char* kBuildListFile = "content/config/build.json";
+
+// Every scene of the build list, then every template, as paths from the source root.
+bool DefaultFiles(std::vector<std::string>& files, std::ostream& err) {
+  std::ifstream in(kBuildListFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    err << "worksite validate: cannot read " << kBuildListFile << "\n";
+    return false;
+  }
+  JsonParseResult parsed = ParseJson(text.str());
+  const Value* scenes =
+      parsed.ok() && parsed.value.isObject() ? parsed.value.find("scenes") : nullptr;
+  if (!scenes || !scenes->isArray()) {
+    err << "worksite validate: " << kBuildListFile << ": expected {\"scenes\": [names...]}\n";
+    return false;
+  }
+  std::vector<std::string> names;
+  for (const Value& s : scenes->asArray())
+    if (s.isString()) names.push_back(s.asString());
+  SceneManager::SetBuildList(names);
+  for (const std::string& name : names) files.push_back(SceneManager::SceneFilePath(name));
+  std::vector<std::string> templates;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(Template::contentRoot() + "/prefabs", ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      templates.push_back(entry.path().generic_string());
+  std::sort(templates.begin(), templates.end());
+  files.insert(files.end(), templates.begin(), templates.end());
+  return true;
+}
+
+}  // namespace
+
+bool IsValidateCommand(int argc, char** argv) {
+  return argc >= 2 && std::string_view(argv[1]) == "validate";
+}
+
+int RunValidateCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  CLI::App cli{"Checks scene and template files without running them (see docs/cli.md)",
+               "worksite validate"};
+  cli.add_option("FILES", files,
+                 "Scene or template files (default: every scene of the build list and every "
+                 "template under content/prefabs/)");
+  try {
+    cli.parse(argc - 1, argv + 1);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+    err << "worksite validate: " << e.what() << " (see --help)\n";
+    return kBadSetup;
+  }
+
+  // Paths are relative to the source root, as for the game; files named from elsewhere
+  // keep pointing where they pointed.
+  if (!fs::is_directory("content") && fs::is_directory(fs::path(WORKSITE_SOURCE_DIR) / "content")) {
+    for (std::string& f : files) f = fs::absolute(f).string();
+    std::error_code ec;
+    fs::current_path(WORKSITE_SOURCE_DIR, ec);
+  }
+  Engine::Reset();
+  SceneLoader::Install();
+  Template::SetContentRoot("content");
+  if (files.empty() && !DefaultFiles(files, err)) return kBadSetup;
+
+  size_t problems = 0, unsound = 0;
+  for (const std::string& file : files) {
+    std::vector<std::string> found = SceneLoader::Validate(file);
+    for (const std::string& p : found) out << p << "\n";
+    problems += found.size();
+    unsound += found.empty() ? 0 : 1;
+  }
+  out << "validate: " << files.size() << (files.size() == 1 ? " file, " : " files, ");
+  if (problems == 0)
+    out << "no problems\n";
+  else
+    out << problems << (problems == 1 ? " problem" : " problems") << " in " << unsound
+        << (unsound == 1 ? " file\n" : " files\n");
+  Engine::Reset();
+  return problems == 0 ? kSound : kProblems;
+}
+
+}  // namespace ws::app
