@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Value.h"
 
 namespace ws::Preferences {
 namespace {
@@ -41,6 +42,10 @@ void Load(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   Json json;
+  if (std::string deep = JsonNestingError(text.str()); !deep.empty()) {
+    Log::Error("Preferences: " + path + " is not valid JSON (" + deep + "); starting empty");
+    return;
+  }
   try {
     json = Json::parse(text.str());
   } catch (const Json::exception& e) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TextForms.h"
+#include "platform/core/Value.h"
 
 namespace ws::Settings {
 namespace {
@@ -43,13 +44,20 @@ void EnsureLoaded() {
 
 std::string LeafText(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::string: return j.get<std::string>();
-    case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case Json::value_t::number_integer: return std::to_string(j.get<int64_t>());
-    case Json::value_t::number_unsigned: return std::to_string(j.get<uint64_t>());
-    case Json::value_t::number_float: return FormatDouble(j.get<double>());
-    case Json::value_t::null: return "";
-    default: return j.dump();
+    case Json::value_t::string:
+      return j.get<std::string>();
+    case Json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
+    case Json::value_t::number_integer:
+      return std::to_string(j.get<int64_t>());
+    case Json::value_t::number_unsigned:
+      return std::to_string(j.get<uint64_t>());
+    case Json::value_t::number_float:
+      return FormatDouble(j.get<double>());
+    case Json::value_t::null:
+      return "";
+    default:
+      return j.dump();
   }
 }
 
@@ -79,6 +87,10 @@ bool LoadFile(const fs::path& path) {
     return false;
   }
   Json json;
+  if (std::string deep = JsonNestingError(text.str()); !deep.empty()) {
+    Log::Error("Settings: " + name + " is not valid JSON: " + deep);
+    return false;
+  }
   try {
     json = Json::parse(text.str());
   } catch (const Json::exception& e) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
@@ -48,26 +47,41 @@ bool Value::operator==(const Value& o) const {
   if (isNumber() && o.isNumber()) return asNumber() == o.asNumber();
   if (kind() != o.kind()) return false;
   switch (kind()) {
-    case Kind::Null: return true;
-    case Kind::Bool: return asBool() == o.asBool();
-    case Kind::String: return asString() == o.asString();
-    case Kind::Array: return asArray() == o.asArray();
-    case Kind::Object: return asObject() == o.asObject();
-    case Kind::Reference: return asReference() == o.asReference();
-    default: return false;
+    case Kind::Null:
+      return true;
+    case Kind::Bool:
+      return asBool() == o.asBool();
+    case Kind::String:
+      return asString() == o.asString();
+    case Kind::Array:
+      return asArray() == o.asArray();
+    case Kind::Object:
+      return asObject() == o.asObject();
+    case Kind::Reference:
+      return asReference() == o.asReference();
+    default:
+      return false;
   }
 }
 
 const char* Value::KindName(Kind k) {
   switch (k) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "bool";
-    case Kind::Int: return "integer";
-    case Kind::Float: return "number";
-    case Kind::String: return "string";
-    case Kind::Array: return "list";
-    case Kind::Object: return "object";
-    case Kind::Reference: return "object reference";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return "bool";
+    case Kind::Int:
+      return "integer";
+    case Kind::Float:
+      return "number";
+    case Kind::String:
+      return "string";
+    case Kind::Array:
+      return "list";
+    case Kind::Object:
+      return "object";
+    case Kind::Reference:
+      return "object reference";
   }
   return "?";
 }
@@ -77,12 +91,18 @@ using Json = nlohmann::ordered_json;
 
 Value FromJson(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return {};
-    case Json::value_t::boolean: return Value(j.get<bool>());
-    case Json::value_t::number_integer: return Value(j.get<int64_t>());
-    case Json::value_t::number_unsigned: return Value(static_cast<int64_t>(j.get<uint64_t>()));
-    case Json::value_t::number_float: return Value(j.get<double>());
-    case Json::value_t::string: return Value(j.get<std::string>());
+    case Json::value_t::null:
+      return {};
+    case Json::value_t::boolean:
+      return Value(j.get<bool>());
+    case Json::value_t::number_integer:
+      return Value(j.get<int64_t>());
+    case Json::value_t::number_unsigned:
+      return Value(static_cast<int64_t>(j.get<uint64_t>()));
+    case Json::value_t::number_float:
+      return Value(j.get<double>());
+    case Json::value_t::string:
+      return Value(j.get<std::string>());
     case Json::value_t::array: {
       ValueArray a;
       a.reserve(j.size());
@@ -95,7 +115,8 @@ Value FromJson(const Json& j) {
       for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
       return Value(std::move(o));
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -127,18 +148,32 @@ void Write(std::string& out, const Value& v, int indent, int depth) {
     out.append(static_cast<size_t>(indent * d), ' ');
   };
   switch (v.kind()) {
-    case Value::Kind::Null: out += "null"; break;
-    case Value::Kind::Bool: out += v.asBool() ? "true" : "false"; break;
-    case Value::Kind::Int: out += std::to_string(v.asInt()); break;
-    case Value::Kind::Float: WriteNumber(out, v.asNumber()); break;
-    case Value::Kind::String: WriteString(out, v.asString()); break;
+    case Value::Kind::Null:
+      out += "null";
+      break;
+    case Value::Kind::Bool:
+      out += v.asBool() ? "true" : "false";
+      break;
+    case Value::Kind::Int:
+      out += std::to_string(v.asInt());
+      break;
+    case Value::Kind::Float:
+      WriteNumber(out, v.asNumber());
+      break;
+    case Value::Kind::String:
+      WriteString(out, v.asString());
+      break;
     case Value::Kind::Reference: {
       Object* o = v.asReference();
       std::string path;
-      if (auto* go = dynamic_cast<GameObject*>(o)) path = go->path();
-      else if (auto* c = dynamic_cast<Component*>(o)) path = c->gameObject().path();
-      if (path.empty()) out += "null";
-      else WriteString(out, path);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        path = go->path();
+      else if (auto* c = dynamic_cast<Component*>(o))
+        path = c->gameObject().path();
+      if (path.empty())
+        out += "null";
+      else
+        WriteString(out, path);
       break;
     }
     case Value::Kind::Array: {
@@ -173,25 +208,59 @@ void Write(std::string& out, const Value& v, int indent, int depth) {
 }
 }  // namespace
 
+namespace {
+std::string LineAndColumn(std::string_view text, size_t byte) {
+  int line = 1, column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+}  // namespace
+
+std::string JsonNestingError(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit)
+        return LineAndColumn(text, i) + ": nested deeper than " + std::to_string(limit) + " levels";
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return {};
+}
+
 JsonParseResult ParseJson(std::string_view text) {
   JsonParseResult result;
+  if (std::string deep = JsonNestingError(text); !deep.empty()) {
+    result.error = std::move(deep);
+    return result;
+  }
   try {
     result.value = FromJson(Json::parse(text.begin(), text.end()));
   } catch (const Json::parse_error& e) {
     // Turn the byte offset into a line and column people can find.
     size_t byte = e.byte == 0 ? 0 : e.byte - 1;
-    int line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
     std::string what = e.what();
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    result.error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+    result.error = LineAndColumn(text, byte) + ": " + what;
   } catch (const std::exception& e) {
     result.error = e.what();
   }

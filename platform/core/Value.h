@@ -91,7 +91,14 @@ struct JsonParseResult {
   std::string error;  // empty on success
   bool ok() const { return error.empty(); }
 };
+// Text nested deeper than this (arrays and objects inside each other) is refused by every
+// reader: deeper data is never legitimate, and walking it would exhaust the stack.
+inline constexpr int kMaxJsonDepth = 256;
 JsonParseResult ParseJson(std::string_view text);
+// Empty when `text` nests at most `limit` deep; otherwise where it passes the limit
+// ("line 3, column 9: nested deeper than 256 levels"). Strings are skipped, so brackets
+// inside them do not count. Linear in the size of the text.
+std::string JsonNestingError(std::string_view text, int limit = kMaxJsonDepth);
 // Compact JSON (no spaces), object keys in stored order. References are written as
 // their object path. Floats in their shortest round-trip form.
 std::string ToJson(const Value& v);

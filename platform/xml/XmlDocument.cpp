@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
-
 #include <pugixml.hpp>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/xml/XmlTree.h"
 
@@ -49,15 +51,27 @@ std::string CheckSingleRoot(const pugi::xml_document& doc, std::string_view text
 }
 
 // The parser keeps the later of two equal attribute names; XML forbids them.
-std::string CheckAttributes(pugi::xml_node node, std::string_view text) {
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-    for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-      if (std::string_view(a.name()) == b.name())
+// Walks the elements without recursion (a hostile document may nest very deep): refuses
+// nesting past the limit and an attribute given twice in one element, in time linear in
+// the number of attributes.
+std::string CheckElements(pugi::xml_node root, std::string_view text) {
+  std::vector<std::pair<pugi::xml_node, int>> pending;  // element, depth
+  if (root) pending.emplace_back(root, 1);
+  std::unordered_set<std::string_view> names;
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (depth > kMaxXmlDepth)
+      return Position(text, node.offset_debug()) + ": elements nested deeper than " +
+             std::to_string(kMaxXmlDepth) + " levels";
+    names.clear();
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+      if (!names.insert(a.name()).second)
         return Position(text, node.offset_debug()) + ": attribute '" + a.name() +
                "' given twice in <" + node.name() + ">";
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element)
-      if (std::string e = CheckAttributes(c, text); !e.empty()) return e;
+    for (pugi::xml_node c = node.last_child(); c; c = c.previous_sibling())
+      if (c.type() == pugi::node_element) pending.emplace_back(c, depth + 1);
+  }
   return {};
 }
 
@@ -112,14 +126,14 @@ XmlDocument::XmlDocument() : error_("no document") {}
 XmlDocument XmlDocument::Parse(std::string_view text) {
   XmlDocument result;
   auto tree = std::make_shared<XmlTree>();
-  pugi::xml_parse_result parsed =
-      tree->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
+  pugi::xml_parse_result parsed = tree->doc.load_buffer(
+      text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
   if (!parsed) {
     result.error_ = Position(text, parsed.offset) + ": " + parsed.description();
     return result;
   }
   result.error_ = CheckSingleRoot(tree->doc, text);
-  if (result.ok()) result.error_ = CheckAttributes(tree->doc.document_element(), text);
+  if (result.ok()) result.error_ = CheckElements(tree->doc.document_element(), text);
   if (result.ok()) result.error_ = CheckReferences(text);
   if (result.ok()) result.tree_ = std::move(tree);
   return result;

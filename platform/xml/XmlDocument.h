@@ -19,6 +19,10 @@
 
 namespace ws {
 
+// Documents whose elements nest deeper than this are refused: no feed needs it, and a
+// hostile one would exhaust the stack of whatever walks it.
+inline constexpr int kMaxXmlDepth = 256;
+
 class XmlDocument {
  public:
   // An empty document: not ok, error "no document".

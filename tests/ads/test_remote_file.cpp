@@ -43,15 +43,19 @@ TEST_F(RemoteFile, AppliesOnlyToAListedGameAndStartUpGoesOn) {
     bool overridden;
     std::string line;  // the one line the outcome logs, or "" for none
   };
+  const std::string deep = std::string(30000, '[') + std::string(30000, ']');
   const Row rows[] = {
       {"matching bundle id", 200, kFile, "com.worksite.game", true, "Ad Sequence override from + "},
+      {"nested 30,000 deep", 200, deep, "com.worksite.game", false, "Ad sequence file "},
       {"other letter case", 200, kFile, "com.Worksite.game", false, ""},
       {"not listed", 200, kFile, "com.third.game", false, ""},
-      {"server error", 500, "oops", "com.worksite.game", false, "Error in Fetching Json :  HTTP 500"},
+      {"server error", 500, "oops", "com.worksite.game", false,
+       "Error in Fetching Json :  HTTP 500"},
       {"not JSON", 200, "<html>maintenance</html>", "com.worksite.game", false,
        "Ad sequence file "},
-      {"JSON but not the file", 200, R"({"Adsequence": "none", "AllBundleIds": ["com.worksite.game"]})",
-       "com.worksite.game", false, "Ad sequence file "},
+      {"JSON but not the file", 200,
+       R"({"Adsequence": "none", "AllBundleIds": ["com.worksite.game"]})", "com.worksite.game",
+       false, "Ad sequence file "},
   };
   FileServer server;
   for (const Row& r : rows) {
@@ -70,8 +74,9 @@ TEST_F(RemoteFile, AppliesOnlyToAListedGameAndStartUpGoesOn) {
     ASSERT_TRUE(sdk->initialized);
 
     ASSERT_EQ(sdk->adSequences.size(), 2u);
-    const std::vector<N> first = r.overridden ? std::vector<N>{N::ADMOBREWARDEDVIDEO, N::ADMOBHOUSEINTERSTITIAL}
-                                              : std::vector<N>{N::ADMOBINTERSTITIAL};
+    const std::vector<N> first =
+        r.overridden ? std::vector<N>{N::ADMOBREWARDEDVIDEO, N::ADMOBHOUSEINTERSTITIAL}
+                     : std::vector<N>{N::ADMOBINTERSTITIAL};
     EXPECT_EQ(sdk->adSequences[0].adSequence, first);
     // The networks prepared are those of the sequences in force after the fetch.
     EXPECT_EQ(admob->rewarded->loadCount, r.overridden ? 1 : 0);
@@ -100,13 +105,14 @@ TEST_F(RemoteFile, AppliesOnlyToAListedGameAndStartUpGoesOn) {
 
 TEST_F(RemoteFile, AnOverriddenSequenceStartsFresh) {
   FileServer server;
-  server.Serve("/ads.json", 200,
-               R"({"Adsequence":[{"count":1,"isFirst":false,"adSequence":[0,3],"failOver":0,)"
-               R"("failOver2":0,"skipFirst":true}],"AllBundleIds":["com.worksite.game"],"extra":1})");
+  server.Serve(
+      "/ads.json", 200,
+      R"({"Adsequence":[{"count":1,"isFirst":false,"adSequence":[0,3],"failOver":0,)"
+      R"("failOver2":0,"skipFirst":true}],"AllBundleIds":["com.worksite.game"],"extra":1})");
   PelmoSdk* sdk = MakeSdk([&](PelmoSdk& s) { s.JsonAddress = server.Url("/ads.json"); });
   AwaitInitialize(*sdk);
   ASSERT_EQ(sdk->adSequences.size(), 1u);
-  EXPECT_EQ(sdk->adSequences[0].Count(), 0);   // run state is never read from the file
+  EXPECT_EQ(sdk->adSequences[0].Count(), 0);  // run state is never read from the file
   EXPECT_TRUE(sdk->adSequences[0].isFirst);
   EXPECT_EQ(sdk->Gameslist.AllBundleIds, (std::vector<std::string>{"com.worksite.game"}));
 }

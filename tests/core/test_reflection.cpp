@@ -37,7 +37,9 @@ class Panelish : public Component {
   void PlayLevel() { calls.push_back("PlayLevel()"); }
   void PlayLevelAt(int n) { calls.push_back("PlayLevel(" + std::to_string(n) + ")"); }
   void Wait(float s) { calls.push_back("Wait(" + std::to_string(s) + ")"); }
-  void Attach(Transform* t) { calls.push_back("Attach(" + (t ? t->gameObject().name : "null") + ")"); }
+  void Attach(Transform* t) {
+    calls.push_back("Attach(" + (t ? t->gameObject().name : "null") + ")");
+  }
   static void Reflect(TypeBuilder<Panelish>& t) {
     t.Field("onShow", &Panelish::onShow);
     t.Op("PlayLevel", &Panelish::PlayLevel);
@@ -141,7 +143,8 @@ TEST_F(ReflectionTest, EventsRunPersistentCallsThenListenersOverASnapshot) {
   GameObject* go = GameObject::Create("Menu");
   auto* p = go->AddComponent<Panelish>();
   std::string err;
-  Value calls = ParseJson(R"([{"target":"/Menu","component":"Panelish","op":"PlayLevel","arg":2}])").value;
+  Value calls =
+      ParseJson(R"([{"target":"/Menu","component":"Panelish","op":"PlayLevel","arg":2}])").value;
   ASSERT_TRUE(TypeRegistry::Of<Panelish>().FindField("onShow")->set(p, calls, nullptr, err)) << err;
 
   std::vector<std::string> order;
@@ -201,4 +204,31 @@ TEST_F(ReflectionTest, EmptyRequiredReferencesAreNamedWithTheObjectPath) {
   EXPECT_TRUE(RequiredSet(*c));
   DestroyImmediate(joint);  // a destroyed target reads as empty again
   EXPECT_EQ(EmptyRequiredFields(*c), std::vector<std::string>{"joint"});
+}
+
+TEST(Json, NestingPastTheLimitIsRefusedWithItsPlace) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string error;  // "" when the text parses
+  };
+  const Row rows[] = {
+      {"at the limit", std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'), ""},
+      {"one past the limit",
+       std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'),
+       "line 1, column 257: nested deeper than 256 levels"},
+      {"30,000 deep objects",
+       [] {
+         std::string t;
+         for (int i = 0; i < 30000; ++i) t += "{\"a\":";
+         return t + "1" + std::string(30000, '}');
+       }(),
+       "line 1, column 1281: nested deeper than 256 levels"},
+      {"brackets inside strings do not count", "[\"" + std::string(1000, '[') + "\\\"[\"]", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    JsonParseResult parsed = ParseJson(r.text);
+    EXPECT_EQ(parsed.error, r.error);
+  }
 }

@@ -32,7 +32,29 @@ TEST_F(FeedErrors, PanelStopsAtTheFailingRead) {
     std::vector<std::string> pictures;  // picture downloads started before the stop
   };
   const std::string crane = FeedServer::kSampleHost + PicturePath("crane_rush");
+  std::string deep;
+  for (int i = 0; i < 30000; ++i) deep += "<g>";
+  for (int i = 0; i < 30000; ++i) deep += "</g>";
+  std::string wide = "<games><count id=\"3\"/><game";
+  for (int i = 0; i < 20000; ++i) wide += " a" + std::to_string(i) + "=\"1\"";
+  wide += " a7=\"2\"/></games>";
   const Row rows[] = {
+      {"nested 30,000 deep",
+       deep,
+       "not well-formed XML: line 1, column 770: elements nested deeper than 256 levels",
+       0,
+       "",
+       "",
+       "",
+       {}},
+      {"a duplicate among 20,000 attributes",
+       wide,
+       "not well-formed XML: line 1, column 24: attribute 'a7' given twice in <game>",
+       0,
+       "",
+       "",
+       "",
+       {}},
       {"not well-formed",
        "<games><count id=\"3\"/><game id=\"1\"></games>",
        "not well-formed XML: line 1",

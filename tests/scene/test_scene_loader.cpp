@@ -141,8 +141,13 @@ TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileObjectAndField) {
     std::string text;
     std::string expect;  // "{file}" stands for the scene file's path
   };
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "N", "children": [)";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  deep += "]}";
   const Row rows[] = {
       {"bad json", R"({"objects": [{"name": "Level1",)", "{file}: "},
+      {"20,000 nested objects", deep, "{file}: line 1, column 3443: nested deeper than 256 levels"},
       {"not an object", "[1, 2]", "{file}: expected object, got list"},
       {"unknown top key", R"({"objets": []})", R"({file}: unknown key "objets")"},
       {"unknown object key", Level("", R"(, {"name": "Crane", "colour": 1})"),

@@ -1,11 +1,10 @@
-#include "platform/xml/XmlDocument.h"
-
 #include <gtest/gtest.h>
-
-#include "platform/core/Log.h"
 
 #include <string>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/xml/XmlDocument.h"
 
 namespace ws {
 namespace {
@@ -42,10 +41,10 @@ TEST(XmlDocument, SelectsAttributesAndUntrimmedInnerText) {
     const char* text;
   };
   const Row rows[] = {
-      {0, "promoText", "  Big crane game!  "},  // nested element, outer spaces kept
+      {0, "promoText", "  Big crane game!  "},   // nested element, outer spaces kept
       {0, "Link", "http://store.test/?id=a&b"},  // CDATA
       {1, "promoText", "Fish & milk"},           // entity resolved
-      {1, "thumbURL", ""},                        // missing child: empty node
+      {1, "thumbURL", ""},                       // missing child: empty node
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path);
@@ -81,6 +80,19 @@ TEST(XmlDocument, MalformedTextGivesLineAndColumn) {
     EXPECT_TRUE(doc.SelectNodes("a").empty());
     EXPECT_FALSE(doc.documentElement());
   }
+}
+
+TEST(XmlDocument, NestingStopsAtTheLimit) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<g>";
+    for (int i = 0; i < depth; ++i) text += "</g>";
+    return text;
+  };
+  EXPECT_TRUE(XmlDocument::Parse(nested(kMaxXmlDepth)).ok());
+  XmlDocument deep = XmlDocument::Parse(nested(kMaxXmlDepth + 1));
+  EXPECT_FALSE(deep.ok());
+  EXPECT_NE(deep.error().find("nested deeper than 256 levels"), std::string::npos) << deep.error();
 }
 
 TEST(XmlDocument, NodesKeepTheirDocumentAlive) {
