@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -25,6 +26,7 @@ struct State {
   UrlOpener opener;
   std::vector<std::string> openedUrls;
   std::set<std::string> reportedFolders;  // folders whose creation failed, logged once
+  std::set<std::string> cleanedFolders;   // stale temporary files removed
 };
 
 State& S() {
@@ -99,6 +101,8 @@ std::string dataFolder() {
   if (ec && S().reportedFolders.insert(folder).second) {
     Log::Error("Cannot create the data folder " + folder + ": " + ec.message());
   }
+  // The first use of a folder clears what writers killed mid-write left behind.
+  if (!ec && S().cleanedFolders.insert(folder).second) RemoveStaleTemporaries(folder);
   return folder;
 }
 

@@ -1,10 +1,14 @@
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/Log.h"
 
@@ -42,10 +46,48 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::string AtomicTempPath(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
   const auto slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".tmp";
+  return folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
+         ".tmp";
+}
+
+namespace {
+// The writer's process id in ".<name>.<pid>.<n>.tmp"; 0 for the old ".<name>.tmp"; -1
+// when the file is not one of ours.
+long TemporaryWriter(const std::string& file) {
+  constexpr std::string_view suffix = ".tmp";
+  if (file.size() < 6 || file[0] != '.' || file.compare(file.size() - 4, 4, suffix) != 0) return -1;
+  const std::string stem = file.substr(1, file.size() - 5);  // "<name>.<pid>.<n>" or "<name>"
+  const auto last = stem.find_last_of('.');
+  if (last == std::string::npos) return 0;
+  const auto before = stem.find_last_of('.', last - 1);
+  if (last == 0 || before == std::string::npos) return 0;
+  const std::string pid = stem.substr(before + 1, last - before - 1);
+  const std::string n = stem.substr(last + 1);
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.size() < 12 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(pid) || !digits(n)) return 0;
+  return std::atol(pid.c_str());
+}
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const long writer = TemporaryWriter(file);
+    if (writer < 0 || !it->is_regular_file(ec)) continue;
+    const bool alive = writer > 0 && (::kill(static_cast<pid_t>(writer), 0) == 0 || errno == EPERM);
+    if (alive) continue;
+    if (fs::remove(it->path(), ec)) ++removed;
+  }
+  return removed;
 }
 
 void SetAtomicWriteCrashHookForTests(AtomicWriteCrashHook hook) { CrashHook() = std::move(hook); }

@@ -2,7 +2,9 @@
 // the same folder, are flushed to the disk, and the temporary file is renamed over
 // the target. Readers see either the old file or the new one, never a mix. A crash
 // before the rename leaves the old file whole and a stale temporary file
-// (".<name>.tmp") that the next write of the same file replaces.
+// (".<name>.<pid>.<n>.tmp"); RemoveStaleTemporaries clears those of dead writers.
+// Temporary names are unique per process and write, so two games writing into one
+// folder never write into each other's temporary file.
 #pragma once
 
 #include <functional>
@@ -15,8 +17,13 @@ namespace ws {
 // and logs an error naming the file, when any step fails; the old file is then kept.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// The temporary file that WriteFileAtomically uses for `path`.
+// A fresh temporary file name for `path` (".<name>.<pid>.<n>.tmp" in its folder).
 std::string AtomicTempPath(const std::string& path);
+
+// Removes the temporary files in `folder` left by writers that are no longer running
+// (killed mid-write), and the fixed-name ".<name>.tmp" files of older versions. Returns
+// how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // Test hook, run after the temporary file is written and flushed, before the rename.
 // Returning true stops the write there, as a crash would (the temporary file stays,

@@ -40,6 +40,26 @@ bool CheckIdentifier(std::string_view id) {
   return false;
 }
 
+enum class Stored { Missing, Regular, Bad };
+
+// One rule for every path: a regular file (or a link to one) is a record; nothing at all
+// is a missing record; anything else that is there (a folder, a FIFO, a dangling link)
+// is a bad record, which is reported and never read or replaced, so a read cannot block
+// and a first run cannot write over what is there.
+Stored StateOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (link.type() == fs::file_type::not_found) return Stored::Missing;
+  if (ec) return Stored::Bad;
+  return fs::is_regular_file(fs::status(path, ec)) ? Stored::Regular : Stored::Bad;
+}
+
+void ReportBad(std::string_view id, const std::string& path) {
+  Log::Error("Save store: record " + Quoted(id) + " (" + path +
+             ") is not a regular file; it is left as it is");
+}
+
 }  // namespace
 
 bool IsValidIdentifier(std::string_view id) {
@@ -55,19 +75,29 @@ std::string PathOf(std::string_view id) {
 
 bool Write(std::string_view id, std::string_view text) {
   if (!CheckIdentifier(id)) return false;
-  return WriteFileAtomically(PathOf(id), text);
+  const std::string path = PathOf(id);
+  if (StateOf(path) == Stored::Bad) {
+    ReportBad(id, path);
+    return false;
+  }
+  return WriteFileAtomically(path, text);
 }
 
 std::optional<std::string> Read(std::string_view id) {
   if (!CheckIdentifier(id)) return std::nullopt;
   const std::string path = PathOf(id);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    Log::Warning("Save store: no record " + Quoted(id) + "; using the default");
-    return std::nullopt;
+  switch (StateOf(path)) {
+    case Stored::Missing:
+      Log::Warning("Save store: no record " + Quoted(id) + "; using the default");
+      return std::nullopt;
+    case Stored::Bad:
+      ReportBad(id, path);
+      return std::nullopt;
+    case Stored::Regular:
+      break;
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, ec)) {
+  if (!in) {
     Log::Error("Save store: cannot read " + path);
     return std::nullopt;
   }
@@ -78,8 +108,7 @@ std::optional<std::string> Read(std::string_view id) {
 
 bool Exists(std::string_view id) {
   if (!CheckIdentifier(id)) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(PathOf(id), ec);
+  return StateOf(PathOf(id)) != Stored::Missing;
 }
 
 bool Delete(std::string_view id) {

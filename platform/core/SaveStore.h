@@ -16,14 +16,17 @@ namespace ws::SaveStore {
 
 bool IsValidIdentifier(std::string_view id);
 
-// Replaces the record. Returns false (and logs) when the identifier is refused or the
-// write fails; the old record is then kept.
+// Replaces the record. Returns false (and logs) when the identifier is refused, the
+// place holds something other than a regular file, or the write fails; what was there
+// is then kept.
 bool Write(std::string_view id, std::string_view text);
 
 // The stored text. A missing record gives nullopt and a warning (the caller falls back
 // to its default record); so do a refused identifier (error) and an unreadable file.
 std::optional<std::string> Read(std::string_view id);
 
+// Something is stored under the identifier: a record, or a bad one (a folder, a FIFO, a
+// dangling link in its place), which Read and Write report and leave untouched.
 bool Exists(std::string_view id);
 // Removes the record; true when it is gone (or never was).
 bool Delete(std::string_view id);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
@@ -136,13 +139,43 @@ TEST_F(StorageTest, WriteStoppedBeforeTheRenameKeepsTheOldRecordWhole) {
   EXPECT_FALSE(SaveStore::Write("LevelData1", "{\"locked\":false}"));
   EXPECT_EQ(stoppedAt, SaveStore::PathOf("LevelData1"));
   EXPECT_EQ(SaveStore::Read("LevelData1"), oldRecord);
-  // What the crash left: the new bytes in the temporary file, never in the record.
-  EXPECT_EQ(ReadWhole(AtomicTempPath(stoppedAt)), "{\"locked\":false}");
+  // What the crash left: the new bytes in a temporary file, never in the record.
+  std::vector<fs::path> temporaries;
+  for (const auto& f : fs::directory_iterator(folder_))
+    if (f.path().filename().string().rfind(".LevelData1.", 0) == 0) temporaries.push_back(f.path());
+  ASSERT_EQ(temporaries.size(), 1u);
+  EXPECT_EQ(ReadWhole(temporaries[0]), "{\"locked\":false}");
 
   SetAtomicWriteCrashHookForTests(nullptr);
   EXPECT_TRUE(SaveStore::Write("LevelData1", "{\"locked\":false}"));
   EXPECT_EQ(SaveStore::Read("LevelData1"), "{\"locked\":false}");
-  EXPECT_FALSE(fs::exists(AtomicTempPath(stoppedAt)));
+}
+
+TEST_F(StorageTest, TemporaryNamesAreUniqueAndDeadWritersLeftoversGoAtTheFirstUse) {
+  EXPECT_NE(AtomicTempPath(folder_ / "LevelData1"), AtomicTempPath(folder_ / "LevelData1"));
+
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // a writer that is gone
+  const std::string dead = std::to_string(child), alive = std::to_string(getpid());
+  struct Row {
+    std::string file;
+    bool removed;
+  };
+  const Row rows[] = {
+      {".LevelData1." + dead + ".0.tmp", true},    // killed mid-write
+      {".LevelData2.tmp", true},                   // an older version's fixed name
+      {".LevelData3." + alive + ".4.tmp", false},  // a writer still at work
+      {"LevelData4.tmp", false},                   // a record, not a temporary file
+      {".notes", false},
+  };
+  for (const Row& r : rows) WriteWhole(folder_ / r.file, "x");
+  // A new process's first use of the folder.
+  Application::Reset();
+  Application::SetDataFolder(folder_.string());
+  SaveStore::Exists("LevelData0");
+  for (const Row& r : rows) EXPECT_EQ(fs::exists(folder_ / r.file), !r.removed) << r.file;
 }
 
 TEST_F(StorageTest, WriteIntoAnUnusableFolderFailsWithOneError) {
