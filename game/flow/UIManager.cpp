@@ -71,20 +71,31 @@ void UIManager::CheckLevelsData() {
     Log::Info("Not First Run");
     LevelData.assign(n, Level{});
     for (int i = 0; i < n; ++i) LevelData[i] = ReadLevel(i);
+    // The first level is always open: a store with every level locked (left so by an
+    // older first run cut short) would otherwise leave nothing to play, for good.
+    bool anyOpen = false;
+    for (const Level& level : LevelData) anyOpen = anyOpen || !level.locked;
+    if (n > 0 && !anyOpen) {
+      Log::Warning("Level records: no level is open; level 1 is opened again");
+      LevelData[0].locked = false;
+      SaveLevel(0);
+    }
     return;
   }
   Log::Info("First Run");
   LevelData.assign(n, Level{true});
-  for (int i = 0; i < n; ++i) SaveLevel(i);
-  if (n > 0) {
-    LevelData[0].locked = false;
-    SaveLevel(0);
-  }
+  if (n == 0) return;
+  // The first level's record goes last: it marks the first run as done, so a first run
+  // cut short (a kill, a flat battery) is simply done again at the next start.
+  LevelData[0].locked = false;
+  for (int i = 1; i < n; ++i) SaveLevel(i);
+  SaveLevel(0);
 }
 
 void UIManager::CheckLevelLock() {
   const bool dev = Application::isDevelopmentBuild();
-  for (int i = 0; i < static_cast<int>(levels.size()) && i < static_cast<int>(LevelData.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(levels.size()) && i < static_cast<int>(LevelData.size());
+       ++i) {
     // Development builds open every level in memory; the store keeps the real locks.
     if (dev) LevelData[i].locked = false;
     Button* button = levels[i].get();
@@ -188,7 +199,8 @@ void UIManager::OnBarFull() {
 
 void UIManager::LoadingCompleted() {
   if (async) return;
-  if (BlackScreen && blackScreenListener_ != 0) BlackScreen->onShowFinished.RemoveListener(blackScreenListener_);
+  if (BlackScreen && blackScreenListener_ != 0)
+    BlackScreen->onShowFinished.RemoveListener(blackScreenListener_);
   blackScreenListener_ = 0;
   ShowAdSquence(0);
   flow::Hide(Loading);
@@ -319,8 +331,8 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
   t.Field("timer", &UIManager::timer);
   t.Field("fill", &UIManager::fill);
   t.Field("Background", &UIManager::Background);
-  t.Property("async", [](const UIManager& u) { return u.async != nullptr; }, nullptr,
-             kNotSerialized);
+  t.Property(
+      "async", [](const UIManager& u) { return u.async != nullptr; }, nullptr, kNotSerialized);
   t.Field("strbuilder", &UIManager::strbuilder, kReadOnly | kNotSerialized);
 
   t.Op("Start", &UIManager::Start);

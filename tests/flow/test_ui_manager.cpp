@@ -1,9 +1,15 @@
 // The screen manager: stored progress, lock display, playing and loading a level,
 // leaving it, and the calls to the ad facade.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "game/flow/GlobalClass.h"
 #include "platform/core/Application.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/SaveStore.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -36,10 +42,87 @@ TEST_F(UIManagerTest, FirstRunCreatesOneRecordPerLevelWithOnlyTheFirstOpen) {
   EXPECT_TRUE(Logged("First Run"));
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(Record("LevelData" + std::to_string(i)), i == 0 ? "{\"locked\":false}" : "{\"locked\":true}");
+    EXPECT_EQ(Record("LevelData" + std::to_string(i)),
+              i == 0 ? "{\"locked\":false}" : "{\"locked\":true}");
     EXPECT_EQ(w.ui->LevelData[i].locked, i != 0);
   }
   EXPECT_EQ(Record("LevelData20"), "<none>");
+}
+
+// A first run killed after any number of its writes leaves a store from which the next
+// start can play level 1, and that start ends with the same records as an uncut run.
+TEST_F(UIManagerTest, AFirstRunCutShortAtAnyWriteIsRepairedByTheNextStart) {
+  constexpr int kLevels = 5;
+  for (int cut = 0; cut <= kLevels; ++cut) {
+    SCOPED_TRACE("killed after " + std::to_string(cut) + " writes");
+    TearDown();
+    SetUp();
+    int writes = 0;
+    SetAtomicWriteCrashHookForTests([&](const std::string&) { return ++writes > cut; });
+    MainWorld::Build(kLevels);
+    Frames(1);
+    SetAtomicWriteCrashHookForTests(nullptr);
+    // The next start, on the same data folder.
+    Engine::Reset();
+    Application::Reset();
+    Application::SetDataFolder(dataDir);
+    Preferences::Reload();
+    SceneManager::CreateScene("Main");
+    SceneManager::SetBuildList(kBuildList);
+    MainWorld w = MainWorld::Build(kLevels);
+    Frames(1);
+    ASSERT_EQ(w.ui->LevelData.size(), size_t(kLevels));
+    EXPECT_FALSE(w.ui->LevelData[0].locked);
+    for (int i = 0; i < kLevels; ++i)
+      EXPECT_EQ(Record("LevelData" + std::to_string(i)),
+                i == 0 ? "{\"locked\":false}" : "{\"locked\":true}")
+          << i;
+  }
+}
+
+TEST_F(UIManagerTest, AStoreWithEveryLevelLockedOpensLevelOneAgain) {
+  for (int i = 0; i < 3; ++i) SaveStore::Write(UIManager::LevelKey(i), "{\"locked\":true}");
+  MainWorld w = MainWorld::Build(3);
+  Frames(1);
+  EXPECT_TRUE(Logged("Not First Run"));
+  EXPECT_FALSE(w.ui->LevelData[0].locked);
+  EXPECT_EQ(Record("LevelData0"), "{\"locked\":false}");
+  EXPECT_EQ(Record("LevelData1"), "{\"locked\":true}");
+}
+
+// Something other than a file where a record belongs is reported and left alone: the
+// first run does not write over it and no read blocks on it.
+TEST_F(UIManagerTest, RecordsThatAreNotFilesAreReportedAndNeverOverwritten) {
+  namespace fs = std::filesystem;
+  struct Row {
+    const char* name;
+    const char* id;
+    std::function<void(const std::string& path)> make;
+  };
+  const Row rows[] = {
+      {"first record a folder", "LevelData0",
+       [](const std::string& p) { fs::create_directory(p); }},
+      {"first record a dangling link", "LevelData0",
+       [](const std::string& p) { fs::create_symlink(p + ".gone", p); }},
+      {"a level record a FIFO", "LevelData1",
+       [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TearDown();
+    SetUp();
+    if (std::string(r.id) != "LevelData0") SaveStore::Write("LevelData0", "{\"locked\":false}");
+    const std::string path = SaveStore::PathOf(r.id);
+    r.make(path);
+    const fs::file_type before = fs::symlink_status(path).type();
+    ClearLog();
+    MainWorld w = MainWorld::Build(3);
+    Frames(1);
+    EXPECT_TRUE(Logged("Not First Run"));
+    EXPECT_TRUE(ErrorLogged("is not a regular file"));
+    EXPECT_EQ(fs::symlink_status(path).type(), before);
+    EXPECT_FALSE(w.ui->LevelData[0].locked);
+  }
 }
 
 TEST_F(UIManagerTest, LaterRunsReadTheStoreAndWriteNothing) {
@@ -49,24 +132,28 @@ TEST_F(UIManagerTest, LaterRunsReadTheStoreAndWriteNothing) {
     bool locked3;
     bool errorLogged;
   };
+  const std::string deepRecord = std::string(30000, '[') + std::string(30000, ']');
   const Row rows[] = {
       {"stored record", "{\"locked\":false}", false, false},
       {"missing record reads as playable", nullptr, false, false},
       {"a record that is not JSON reads as playable", "locked!", false, true},
       {"wrong member type keeps the default", "{\"locked\":1}", false, true},
+      {"a record nested 30,000 deep reads as playable", deepRecord.c_str(), false, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     TearDown();
     SetUp();
-    for (int i = 0; i < 5; ++i) SaveStore::Write(UIManager::LevelKey(i), i == 0 ? "{\"locked\":false}" : "{\"locked\":true}");
+    for (int i = 0; i < 5; ++i)
+      SaveStore::Write(UIManager::LevelKey(i), i == 0 ? "{\"locked\":false}" : "{\"locked\":true}");
     if (r.record3)
       SaveStore::Write("LevelData3", r.record3);
     else
       SaveStore::Delete("LevelData3");
     // Back-date every record so that any write would show.
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& f : std::filesystem::directory_iterator(dataDir)) std::filesystem::last_write_time(f, old);
+    for (const auto& f : std::filesystem::directory_iterator(dataDir))
+      std::filesystem::last_write_time(f, old);
     ClearLog();
 
     MainWorld w = MainWorld::Build(5);
@@ -108,7 +195,8 @@ TEST_F(UIManagerTest, LevelButtonsShowTheirLocks) {
       Button* b = w.levelButtons[i];
       EXPECT_EQ(b->interactable(), r.interactable[i]);
       auto* picture = b->transform().GetChild(1)->GetComponent<Image>();
-      const auto& expected = r.interactable[i] ? w.ui->unlocked_Sprites[i] : w.ui->locked_Sprites[i];
+      const auto& expected =
+          r.interactable[i] ? w.ui->unlocked_Sprites[i] : w.ui->locked_Sprites[i];
       EXPECT_EQ(picture->sprite, expected);
       EXPECT_EQ(picture->GetComponent<RectTransform>()->sizeDelta, expected->size());
       EXPECT_EQ(b->transform().GetChild(2)->gameObject().activeSelf(), !r.interactable[i]);
@@ -148,7 +236,8 @@ TEST_F(UIManagerTest, WinningUnlocksExactlyTheNextLevel) {
     MainWorld w = MainWorld::Build(5);
     Frames(1);
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& f : std::filesystem::directory_iterator(dataDir)) std::filesystem::last_write_time(f, old);
+    for (const auto& f : std::filesystem::directory_iterator(dataDir))
+      std::filesystem::last_write_time(f, old);
     GlobalClass::startlevel = r.startlevel;
     w.ui->LevelCompleted();
     for (int i = 1; i < 5; ++i) {
@@ -223,12 +312,12 @@ TEST_F(UIManagerTest, LeavingALevelUnfreezesAndUnloads) {
   struct Row {
     const char* name;
     void (UIManager::*leave)();
-    int page;              // scroller page before leaving
+    int page;  // scroller page before leaving
     int pageAfter;
     bool backgroundOn;
     bool bannerAfter;
     bool controlsHidden;
-    bool loadingAgain;     // Restart loads the level again
+    bool loadingAgain;  // Restart loads the level again
   };
   const Row rows[] = {
       {"Restart", &UIManager::Restart, 0, 0, false, false, true, true},
@@ -249,7 +338,7 @@ TEST_F(UIManagerTest, LeavingALevelUnfreezesAndUnloads) {
     w.ui->SetControls(Control::Joystick, true);
     GlobalClass::startlevel = 1;
     w.background->SetActive(false);  // a level is running
-    Time::SetTimeScale(0);            // left from an end screen
+    Time::SetTimeScale(0);           // left from an end screen
     w.ui->Banner(!r.bannerAfter);
 
     (w.ui->*r.leave)();
