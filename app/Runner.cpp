@@ -35,6 +35,7 @@ namespace ws::app {
 namespace {
 
 constexpr const char* kBuildListFile = "content/config/build.json";
+constexpr const char* kBuildListKey = "scenes";  // the configuration value it gives
 
 // Scene, template and config paths are relative to the content folder's parent. A run
 // started elsewhere (a build folder, an IDE) moves to the source tree, keeping the
@@ -55,28 +56,26 @@ void EnterSourceRoot(RunOptions& o) {
   fs::current_path(root, ec);
 }
 
-// {"scenes": ["Consent", "Splash", ...]}. A bad file logs one error; the list stays
-// empty and scenes still load by name or path.
+// The build list is the configuration value "scenes", which content/config/build.json
+// gives ({"scenes": ["Consent", "Splash", ...]}); `--set scenes=[...]` replaces it, so a
+// test can put a scene of its own at a build index. A bad value logs one error; the list
+// stays empty and scenes still load by name or path.
 void LoadBuildList() {
-  std::ifstream in(kBuildListFile, std::ios::binary);
-  if (!in) {
+  if (!Settings::Has(kBuildListKey)) {
     Log::Warning(std::string(kBuildListFile) + ": missing; the build list is empty");
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  JsonParseResult parsed = ParseJson(text.str());
-  const Value* scenes = parsed.ok() && parsed.value.isObject() ? parsed.value.find("scenes") : nullptr;
+  JsonParseResult parsed = ParseJson(Settings::GetString(kBuildListKey));
   std::vector<std::string> list;
-  bool ok = scenes && scenes->isArray();
+  bool ok = parsed.ok() && parsed.value.isArray();
   if (ok)
-    for (const Value& s : scenes->asArray()) {
+    for (const Value& s : parsed.value.asArray()) {
       if (!s.isString() || s.asString().empty()) ok = false;
       else list.push_back(s.asString());
     }
   if (!ok) {
     Log::Error(std::string(kBuildListFile) + ": " +
-               (parsed.ok() ? "expected {\"scenes\": [names...]}" : parsed.error) + "; the build list is empty");
+               (parsed.ok() ? "\"scenes\" is not a list of scene names" : parsed.error) + "; the build list is empty");
     return;
   }
   SceneManager::SetBuildList(std::move(list));
