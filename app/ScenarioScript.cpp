@@ -83,7 +83,8 @@ bool Always(const Value&) { return true; }
 // @static and @time can be set up before any scene exists.
 bool PseudoTarget(const Value& body) {
   for (const char* a : {"call", "set", "expect", "dump"})
-    if (const Value* t = body.find(a); t && t->isString()) return t->asString() == "@static" || t->asString() == "@time";
+    if (const Value* t = body.find(a); t && t->isString())
+      return t->asString() == "@static" || t->asString() == "@time";
   return false;
 }
 
@@ -98,7 +99,8 @@ std::string Where(const Value& body, std::string_view action, std::string_view m
 }
 
 bool ResolveFor(const StepRun& r, ScriptTarget& t, std::string& error) {
-  return ScriptTarget::Resolve(Text(r.step.body, r.step.action), Text(r.step.body, "component"), t, error);
+  return ScriptTarget::Resolve(Text(r.step.body, r.step.action), Text(r.step.body, "component"), t,
+                               error);
 }
 
 // ---- call / set / expect
@@ -114,7 +116,8 @@ bool RunCall(StepRun& r, std::string& error) {
 }
 
 bool CheckSet(const Value& b, std::string& e) {
-  if (!CheckString(b, "set", true, e) || !CheckString(b, "component", false, e) || !CheckFieldPath(b, e))
+  if (!CheckString(b, "set", true, e) || !CheckString(b, "component", false, e) ||
+      !CheckFieldPath(b, e))
     return false;
   if (!b.find("value")) return e = "needs \"value\"", false;
   return true;
@@ -123,7 +126,8 @@ bool RunSet(StepRun& r, std::string& error) {
   r.what = "set " + Where(r.step.body, "set", Text(r.step.body, "field"));
   ScriptTarget t;
   FieldPath p;
-  if (!ResolveFor(r, t, error) || !FieldPath::Parse(Text(r.step.body, "field"), p, error)) return false;
+  if (!ResolveFor(r, t, error) || !FieldPath::Parse(Text(r.step.body, "field"), p, error))
+    return false;
   return t.Write(p, *Get(r.step.body, "value"), error);
 }
 
@@ -132,7 +136,8 @@ bool CheckExpect(const Value& b, std::string& e) {
       !CheckFieldPath(b, e) || !CheckOneOf(b, {"equals", "near", "contains", "is"}, e) ||
       !CheckBool(b, "is", e) || !CheckBool(b, "oneShot", e))
     return false;
-  if (const Value* near = b.find("near"); near && !near->isNumber() && !near->isArray() && !near->isObject())
+  if (const Value* near = b.find("near");
+      near && !near->isNumber() && !near->isArray() && !near->isObject())
     return e = "\"near\" must be a number or a list of numbers", false;
   if (const Value* tol = b.find("tol")) {
     if (!b.find("near")) return e = "\"tol\" goes with \"near\"", false;
@@ -174,7 +179,8 @@ bool RunExpect(StepRun& r, std::string& error) {
 bool CheckMatchCount(const Value& b, const char* action, std::string& e) {
   if (!CheckString(b, action, true, e)) return false;
   TextMatch m;
-  if (const Value* match = b.find("match"); match && (!match->isString() || !ParseTextMatch(match->asString(), m)))
+  if (const Value* match = b.find("match");
+      match && (!match->isString() || !ParseTextMatch(match->asString(), m)))
     return e = "\"match\" must be \"exact\", \"prefix\" or \"contains\"", false;
   if (const Value* count = b.find("count"); count && !IsCount(count))
     return e = "\"count\" must be a whole number >= 0", false;
@@ -197,7 +203,8 @@ bool RunMatchCount(StepRun& r, const char* noun, const Texts& texts, std::string
   const bool ok = count ? n == count->asInt() : n > 0;
   if (!ok) {
     auto entries = [&](int64_t k) { return std::to_string(k) + (k == 1 ? " entry" : " entries"); };
-    error = "expected " + (count ? entries(count->asInt()) : "at least " + entries(1)) + ", got " + std::to_string(n);
+    error = "expected " + (count ? entries(count->asInt()) : "at least " + entries(1)) + ", got " +
+            std::to_string(n);
   }
   return ok;
 }
@@ -206,15 +213,18 @@ bool RunLog(StepRun& r, std::string& error) {
   for (const LogEntry& e : Log::History()) texts.push_back(e.text);
   return RunMatchCount(r, "log", texts, error);
 }
-bool RunUrl(StepRun& r, std::string& error) { return RunMatchCount(r, "url", Application::openedUrls(), error); }
+bool RunUrl(StepRun& r, std::string& error) {
+  return RunMatchCount(r, "url", Application::openedUrls(), error);
+}
 
 // ---- save files
 bool CheckFile(const Value& b, std::string& e) {
-  if (!CheckString(b, "expect_file", true, e) || !CheckOneOf(b, {"equals", "contains", "exists"}, e) ||
-      !CheckBool(b, "exists", e))
+  if (!CheckString(b, "expect_file", true, e) ||
+      !CheckOneOf(b, {"equals", "contains", "exists"}, e) || !CheckBool(b, "exists", e))
     return false;
   for (const char* k : {"equals", "contains"})
-    if (const Value* v = b.find(k); v && !v->isString()) return e = "\"" + std::string(k) + "\" must be a text", false;
+    if (const Value* v = b.find(k); v && !v->isString())
+      return e = "\"" + std::string(k) + "\" must be a text", false;
   return true;
 }
 bool RunFile(StepRun& r, std::string& error) {
@@ -231,7 +241,8 @@ bool RunFile(StepRun& r, std::string& error) {
   const std::string got = text ? Describe(Value(*text)) : "no file";
   if (const Value* exists = b.find("exists")) {
     if (text.has_value() == exists->asBool()) return true;
-    return error = exists->asBool() ? "expected a file, got none" : "expected no file, got " + got, false;
+    return error = exists->asBool() ? "expected a file, got none" : "expected no file, got " + got,
+           false;
   }
   if (const Value* v = b.find("equals")) {
     if (text && *text == v->asString()) return true;
@@ -254,13 +265,17 @@ bool RunSetPref(StepRun& r, std::string&) {
   const std::string key = Text(b, "set_pref");
   r.what = "set_pref " + key;
   const Value& v = *b.find("value");
-  if (v.isString()) Preferences::SetString(key, v.asString());
-  else Preferences::SetInt(key, static_cast<int>(v.asInt()));
+  if (v.isString())
+    Preferences::SetString(key, v.asString());
+  else
+    Preferences::SetInt(key,
+                        static_cast<int>(std::clamp<int64_t>(v.asInt(), INT32_MIN, INT32_MAX)));
   return true;
 }
 
 bool CheckExpectPref(const Value& b, std::string& e) {
-  if (!CheckString(b, "expect_pref", true, e) || !CheckOneOf(b, {"equals", "exists"}, e) || !CheckBool(b, "exists", e))
+  if (!CheckString(b, "expect_pref", true, e) || !CheckOneOf(b, {"equals", "exists"}, e) ||
+      !CheckBool(b, "exists", e))
     return false;
   if (const Value* v = b.find("equals"); v && !IsPrefValue(v))
     return e = "\"equals\" must be a whole number or a text", false;
@@ -279,11 +294,15 @@ bool RunExpectPref(StepRun& r, std::string& error) {
   }
   if (const Value* exists = b.find("exists")) {
     if (!got.isNull() == exists->asBool()) return true;
-    return error = exists->asBool() ? "expected the key to be set, got none" : "expected no key, got " + Describe(got), false;
+    return error = exists->asBool() ? "expected the key to be set, got none"
+                                    : "expected no key, got " + Describe(got),
+           false;
   }
   const Value& want = *b.find("equals");
   if (!got.isNull() && got == want) return true;
-  return error = "expected " + Describe(want) + ", got " + (got.isNull() ? "no key" : Describe(got)), false;
+  return error =
+             "expected " + Describe(want) + ", got " + (got.isNull() ? "no key" : Describe(got)),
+         false;
 }
 
 // ---- dump, quit
@@ -319,8 +338,12 @@ const std::vector<BuiltIn>& BuiltIns() {
   static const std::vector<BuiltIn> actions = {
       {"call", {"component", "op", "arg"}, false, CheckCall, RunCall, PseudoTarget},
       {"set", {"component", "field", "value"}, false, CheckSet, RunSet, PseudoTarget},
-      {"expect", {"component", "field", "equals", "near", "tol", "contains", "is", "oneShot"}, true,
-       CheckExpect, RunExpect, PseudoTarget},
+      {"expect",
+       {"component", "field", "equals", "near", "tol", "contains", "is", "oneShot"},
+       true,
+       CheckExpect,
+       RunExpect,
+       PseudoTarget},
       {"expect_log", {"match", "count"}, true, CheckLog, RunLog, Never},
       {"expect_url", {"match", "count"}, true, CheckUrl, RunUrl, Never},
       {"expect_file", {"equals", "contains", "exists"}, true, CheckFile, RunFile, Always},
@@ -355,7 +378,8 @@ bool CheckStep(const Value& body, std::string& action, std::string& error) {
   if (found.size() > 1) return error = "more than one action: " + Join(found), false;
   action = found[0];
   const BuiltIn* builtIn = FindBuiltIn(action);
-  const std::vector<std::string>& keys = builtIn ? builtIn->keys : ScriptActions::Find(action)->keys;
+  const std::vector<std::string>& keys =
+      builtIn ? builtIn->keys : ScriptActions::Find(action)->keys;
   for (const auto& [key, v] : body.asObject()) {
     if (key == "at" || key == action || IsComment(key)) continue;
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
@@ -377,7 +401,8 @@ std::vector<std::string> ScriptActionNames() {
   return names;
 }
 
-bool Script::Parse(std::string_view text, const std::string& file, Script& out, std::string& error) {
+bool Script::Parse(std::string_view text, const std::string& file, Script& out,
+                   std::string& error) {
   out = Script{};
   out.file = file;
   JsonParseResult parsed = ParseJson(text);
@@ -386,7 +411,8 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
   const Value* steps = doc.isObject() ? doc.find("steps") : nullptr;
   if (!steps || !steps->isArray()) return error = file + ": expected {\"steps\": [...]}", false;
   for (const auto& [key, v] : doc.asObject())
-    if (key != "steps" && !IsComment(key)) return error = file + ": unknown key \"" + key + "\"", false;
+    if (key != "steps" && !IsComment(key))
+      return error = file + ": unknown key \"" + key + "\"", false;
   for (size_t i = 0; i < steps->size(); ++i) {
     const Value& body = steps->asArray()[i];
     ScriptStep step;
@@ -395,9 +421,11 @@ bool Script::Parse(std::string_view text, const std::string& file, Script& out, 
       error = file + ": step " + std::to_string(step.number) + ": " + what;
       return false;
     };
-    if (!body.isObject()) return fail("expected an object, got " + std::string(Value::KindName(body.kind())));
+    if (!body.isObject())
+      return fail("expected an object, got " + std::string(Value::KindName(body.kind())));
     const Value* at = body.find("at");
-    if (!at || !at->isNumber() || at->asNumber() < 0) return fail("needs \"at\", a number of seconds >= 0");
+    if (!at || !at->isNumber() || at->asNumber() < 0)
+      return fail("needs \"at\", a number of seconds >= 0");
     step.at = at->asNumber();
     std::string why;
     if (!CheckStep(body, step.action, why)) return fail(why);
@@ -417,7 +445,8 @@ bool Script::Load(const std::string& path, Script& out, std::string& error) {
   return Parse(text.str(), path, out, error);
 }
 
-ScriptRunner::ScriptRunner(Script script, std::ostream& out) : script_(std::move(script)), out_(out) {}
+ScriptRunner::ScriptRunner(Script script, std::ostream& out)
+    : script_(std::move(script)), out_(out) {}
 
 void ScriptRunner::Run(const ScriptStep& step) {
   ++stepsRun_;
@@ -470,8 +499,8 @@ void ScriptRunner::ReportUnreached(const std::string& why) {
     const BuiltIn* b = FindBuiltIn(s.action);
     if (!b || !b->expectation) continue;
     ++expectations_;
-    std::string line = "FAILED at " + FormatDouble(s.at) + "s: step " + std::to_string(s.number) + " (" +
-                       s.action + ") not reached: " + why;
+    std::string line = "FAILED at " + FormatDouble(s.at) + "s: step " + std::to_string(s.number) +
+                       " (" + s.action + ") not reached: " + why;
     out_ << line << "\n";
     failures_.push_back(std::move(line));
   }

@@ -41,8 +41,10 @@ EnumTable EnumTable::Parse(std::string_view list) {
   EnumTable t;
   int next = 0;
   auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t'))
+      s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t'))
+      s.remove_suffix(1);
     return s;
   };
   while (!list.empty()) {
@@ -78,13 +80,20 @@ bool EnumTable::ValueOf(std::string_view name, int& value) const {
 // ---------------------------------------------------------------- type info
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
-    case ArgKind::Value: return "value";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Object:
+      return "object";
+    case ArgKind::Value:
+      return "value";
   }
   return "?";
 }
@@ -120,15 +129,26 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view opName, const Valu
   }
   std::vector<ArgKind> order;
   switch (arg->kind()) {
-    case Value::Kind::Bool: order = {ArgKind::Bool, ArgKind::Value}; break;
-    case Value::Kind::Int: order = {ArgKind::Int, ArgKind::Float, ArgKind::Value}; break;
+    case Value::Kind::Bool:
+      order = {ArgKind::Bool, ArgKind::Value};
+      break;
+    case Value::Kind::Int:
+      order = {ArgKind::Int, ArgKind::Float, ArgKind::Value};
+      break;
     case Value::Kind::Float:
       order = {ArgKind::Float, ArgKind::Value};
-      if (arg->asNumber() == static_cast<double>(arg->asInt())) order.insert(order.begin() + 1, ArgKind::Int);
+      if (arg->asNumber() == static_cast<double>(arg->asInt()))
+        order.insert(order.begin() + 1, ArgKind::Int);
       break;
-    case Value::Kind::String: order = {ArgKind::String, ArgKind::Object, ArgKind::Value}; break;
-    case Value::Kind::Reference: order = {ArgKind::Object, ArgKind::Value}; break;
-    default: order = {ArgKind::Value}; break;
+    case Value::Kind::String:
+      order = {ArgKind::String, ArgKind::Object, ArgKind::Value};
+      break;
+    case Value::Kind::Reference:
+      order = {ArgKind::Object, ArgKind::Value};
+      break;
+    default:
+      order = {ArgKind::Value};
+      break;
   }
   for (ArgKind k : order)
     if (auto* o = with(k)) return o;
@@ -155,10 +175,13 @@ std::string KindError(const char* expected, const Value& got) {
 bool ReadFloats(const Value& v, float* out, int n, const char* const* names, std::string& err) {
   if (v.isArray()) {
     if (static_cast<int>(v.size()) != n)
-      return err = "expected " + std::to_string(n) + " numbers, got " + std::to_string(v.size()), false;
+      return err = "expected " + std::to_string(n) + " numbers, got " + std::to_string(v.size()),
+             false;
     for (int i = 0; i < n; ++i) {
       const Value& e = v.asArray()[i];
       if (!e.isNumber()) return err = KindError("number", e), false;
+      if (!FitsFloat(e.asNumber()))
+        return err = "number out of range: " + NumberText(e.asNumber()), false;
       out[i] = static_cast<float>(e.asNumber());
     }
     return true;
@@ -167,7 +190,11 @@ bool ReadFloats(const Value& v, float* out, int n, const char* const* names, std
     for (int i = 0; i < n; ++i) {
       const Value* e = v.find(names[i]);
       if (!e) continue;  // a missing component keeps its value
-      if (!e->isNumber()) return err = std::string(names[i]) + ": " + KindError("number", *e), false;
+      if (!e->isNumber())
+        return err = std::string(names[i]) + ": " + KindError("number", *e), false;
+      if (!FitsFloat(e->asNumber()))
+        return err = std::string(names[i]) + ": number out of range: " + NumberText(e->asNumber()),
+               false;
       out[i] = static_cast<float>(e->asNumber());
     }
     return true;
@@ -184,8 +211,10 @@ Object* ResolvePath(const Value& v, ReadContext* ctx, std::string& err) {
 
 Object* ObjectArgument(const Value& v, const TypeInfo* wanted) {
   Object* o = nullptr;
-  if (v.isReference()) o = v.asReference();
-  else if (v.isString()) o = GameObject::FindByPath(v.asString());
+  if (v.isReference())
+    o = v.asReference();
+  else if (v.isString())
+    o = GameObject::FindByPath(v.asString());
   if (!o || !wanted) return o;
   GameObject* go = dynamic_cast<GameObject*>(o);
   if (!go)
@@ -335,8 +364,8 @@ std::vector<std::string> EmptyRequiredFields(const Component& c) {
   for (const FieldInfo& f : type.fields) {
     if (!f.is(kRequired)) continue;
     Value v = f.get(self);
-    bool set = !(v.isNull() || (v.isString() && v.asString().empty()) ||
-                 (v.isArray() && v.size() == 0));
+    bool set =
+        !(v.isNull() || (v.isString() && v.asString().empty()) || (v.isArray() && v.size() == 0));
     if (!set) empty.push_back(f.name);
   }
   return empty;

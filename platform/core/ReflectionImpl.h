@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>  // std::in_range
 
 namespace ws {
 
@@ -21,7 +22,9 @@ bool RecordFromValue(const TypeInfo& type, void* self, const Value& v, ReadConte
 Value RecordToValue(const TypeInfo& type, const void* self);
 
 template <class T>
-constexpr bool HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+constexpr bool HasReflect = requires(TypeBuilder<T>& b) {
+  T::Reflect(b);
+};
 template <class T>
 constexpr bool IsRecordType = HasReflect<T> && !std::is_base_of_v<Object, T>;
 }  // namespace reflect
@@ -43,10 +46,13 @@ struct ValueCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
   static bool From(const Value& v, I& out, ReadContext*, std::string& err) {
     if (!v.isNumber() || (v.isFloat() && std::floor(v.asNumber()) != v.asNumber()))
       return err = reflect::KindError("integer", v), false;
-    double d = v.asNumber();
-    if (d < double(std::numeric_limits<I>::min()) || d > double(std::numeric_limits<I>::max()))
-      return err = "integer out of range: " + std::to_string(int64_t(d)), false;
-    out = static_cast<I>(v.isInt() ? v.asInt() : int64_t(d));
+    int64_t i = 0;
+    const bool whole = v.asExactInt(i);
+    if (!whole || !std::in_range<I>(i))
+      return err = "integer out of range: " +
+                   (v.isInt() ? std::to_string(v.asInt()) : NumberText(v.asNumber())),
+             false;
+    out = static_cast<I>(i);
     return true;
   }
 };
@@ -56,6 +62,8 @@ struct ValueCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static Value To(F f) { return Value(double(f)); }
   static bool From(const Value& v, F& out, ReadContext*, std::string& err) {
     if (!v.isNumber()) return err = reflect::KindError("number", v), false;
+    if (std::is_same_v<F, float> && !FitsFloat(v.asNumber()))
+      return err = "number out of range: " + NumberText(v.asNumber()), false;
     out = static_cast<F>(v.asNumber());
     return true;
   }
@@ -76,13 +84,19 @@ template <class E>
 struct ValueCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static Value To(E e) {
     if constexpr (RegisteredEnum<E>) {
-      if (const std::string* n = EnumNames<E>::Table().NameOf(static_cast<int>(e))) return Value(*n);
+      if (const std::string* n = EnumNames<E>::Table().NameOf(static_cast<int>(e)))
+        return Value(*n);
     }
     return Value(int64_t(e));
   }
   static bool From(const Value& v, E& out, ReadContext*, std::string& err) {
     if (v.isNumber()) {
-      out = static_cast<E>(v.asInt());
+      int64_t i = 0;
+      if (!v.asExactInt(i) || !std::in_range<int32_t>(i))
+        return err = "enum value out of range: " +
+                     (v.isInt() ? std::to_string(v.asInt()) : NumberText(v.asNumber())),
+               false;
+      out = static_cast<E>(i);
       return true;
     }
     if constexpr (RegisteredEnum<E>) {
@@ -273,7 +287,8 @@ bool ConvertArg(const Value& v, std::remove_cvref_t<A>& out, std::string& err) {
   if constexpr (std::is_pointer_v<D>) {
     using T = std::remove_pointer_t<D>;
     Object* o = ObjectArgument(v, &TypeRegistry::Of<std::remove_cv_t<T>>());
-    if (!o && !v.isNull()) return err = "argument is not a " + TypeRegistry::Of<std::remove_cv_t<T>>().name, false;
+    if (!o && !v.isNull())
+      return err = "argument is not a " + TypeRegistry::Of<std::remove_cv_t<T>>().name, false;
     out = static_cast<D>(o);
     return true;
   } else if constexpr (std::is_same_v<D, std::string_view>) {

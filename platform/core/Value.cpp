@@ -2,15 +2,44 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
 
 namespace ws {
 
+namespace {
+// 2^63: the first double past int64's range (int64's maximum has no exact double).
+constexpr double kInt64End = 9223372036854775808.0;
+}  // namespace
+
 int64_t Value::asInt() const {
   if (isInt()) return std::get<int64_t>(data_);
-  return static_cast<int64_t>(std::get<double>(data_));
+  const double d = std::get<double>(data_);
+  if (std::isnan(d)) return 0;
+  if (d >= kInt64End) return std::numeric_limits<int64_t>::max();
+  if (d < -kInt64End) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(d);
+}
+
+bool Value::asExactInt(int64_t& out) const {
+  if (isInt()) return out = std::get<int64_t>(data_), true;
+  if (!isFloat()) return false;
+  const double d = std::get<double>(data_);
+  if (!std::isfinite(d) || std::floor(d) != d || d >= kInt64End || d < -kInt64End) return false;
+  out = static_cast<int64_t>(d);
+  return true;
+}
+
+bool FitsFloat(double d) {
+  return !std::isfinite(d) || std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+
+std::string NumberText(double d) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, r.ptr);
 }
 
 double Value::asNumber() const {

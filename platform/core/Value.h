@@ -57,7 +57,10 @@ class Value {
   bool isReference() const { return kind() == Kind::Reference; }
 
   bool asBool() const { return std::get<bool>(data_); }
-  int64_t asInt() const;    // Int, or a Float with no fraction
+  int64_t asInt() const;  // Int, or a Float with no fraction (saturated to int64's range)
+  // The value as a whole number when it is one: an Int, or a finite Float with no
+  // fraction inside int64's range. False for anything else (1.5, 1e300, "3").
+  bool asExactInt(int64_t& out) const;
   double asNumber() const;  // Int or Float
   const std::string& asString() const { return std::get<std::string>(data_); }
   const ValueArray& asArray() const { return std::get<ValueArray>(data_); }
@@ -95,6 +98,10 @@ struct JsonParseResult {
 // reader: deeper data is never legitimate, and walking it would exhaust the stack.
 inline constexpr int kMaxJsonDepth = 256;
 JsonParseResult ParseJson(std::string_view text);
+// `d` as a float when it is one (finite values beyond float's range are not).
+bool FitsFloat(double d);
+// A number in its shortest text form ("1e+20", "0.5"), for messages.
+std::string NumberText(double d);
 // Empty when `text` nests at most `limit` deep; otherwise where it passes the limit
 // ("line 3, column 9: nested deeper than 256 levels"). Strings are skipped, so brackets
 // inside them do not count. Linear in the size of the text.

@@ -271,7 +271,10 @@ bool Input::LoadBindings(const std::string& path) {
       ok = false;
       continue;
     }
-    std::erase_if(result, [&](const AxisBinding& d) { return d.axis == name; });  // the file wins
+    // The file wins. (The name goes to the lambda as a plain reference: clang 14 cannot
+    // capture a structured binding.)
+    const std::string& axis = name;
+    std::erase_if(result, [&axis](const AxisBinding& d) { return d.axis == axis; });
     result.push_back(std::move(b));
   }
   s.bindings = std::move(result);
