@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/Graphics.h"
+
 namespace ws::gl {
 
 void GlTextures::Initialize() {
@@ -30,6 +32,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
                  t->pixels().data());
     t->gpuId = id;
     t->ClearPendingUpload();
+    Graphics::CountTextureUpload(uint64_t(t->width()) * t->height() * sizeof(Color32));
     Copy& copy = copies_[id] = {t, t->wrapMode, t->filterMode};
     SetSampling(*t, copy, true);
     return id;
@@ -47,6 +50,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     t->ClearPendingUpload();
+    Graphics::CountTextureUpload(uint64_t(r.width) * r.height * sizeof(Color32));
   }
   SetSampling(*t, copies_[t->gpuId], false);
   return t->gpuId;

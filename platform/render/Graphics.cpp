@@ -15,6 +15,7 @@ struct GraphicsState {
   bool resetHooked = false;
   FrameInput frame;
   Graphics::Stats stats;
+  Graphics::TextureUploads uploads;
   // What the last Render phase drew, kept for captures between frames.
   UiDrawList lastUi;
   std::vector<RenderPrimitives::LineItem> lastLines;
@@ -29,12 +30,14 @@ void RenderPhase() {
   GraphicsState& s = State();
   UiDrawList& ui = UiDrawList::Current();
   s.lastLines.assign(RenderPrimitives::Lines().begin(), RenderPrimitives::Lines().end());
-  s.lastBillboards.assign(RenderPrimitives::Billboards().begin(), RenderPrimitives::Billboards().end());
+  s.lastBillboards.assign(RenderPrimitives::Billboards().begin(),
+                          RenderPrimitives::Billboards().end());
   std::swap(s.lastUi.items, ui.items);
   ui.items.clear();
   RenderPrimitives::Clear();
   if (s.backend) {
-    BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines, &s.lastBillboards);
+    BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines,
+               &s.lastBillboards);
     s.backend->DrawFrame(s.frame);
   }
 }
@@ -90,12 +93,19 @@ void EnsureHooked() {
 TexturePtr CaptureNow() {
   GraphicsState& s = State();
   if (!s.backend) return nullptr;
-  BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines, &s.lastBillboards);
+  BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines,
+             &s.lastBillboards);
   return s.backend->Capture(s.frame);
 }
 
 const Stats& stats() { return State().stats; }
 void SetStats(const Stats& st) { State().stats = st; }
+
+const TextureUploads& textureUploads() { return State().uploads; }
+void CountTextureUpload(uint64_t bytes) {
+  State().uploads.bytes += bytes;
+  ++State().uploads.uploads;
+}
 
 }  // namespace Graphics
 

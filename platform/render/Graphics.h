@@ -8,6 +8,7 @@
 // the Render phase (LateUpdate or an EndOfFrame hook) to have it drawn that frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/Texture.h"
@@ -49,6 +50,16 @@ struct Stats {
 };
 const Stats& stats();
 void SetStats(const Stats& s);
+
+// Texture pixels sent to the GPU since start-up, counted by the backend as it sends
+// them: whole textures on first use, afterwards only the rectangle written since the
+// last upload (Texture::pendingUpload). Benchmarks and tests take differences.
+struct TextureUploads {
+  uint64_t bytes = 0;    // RGBA8: 4 per texel
+  uint64_t uploads = 0;  // whole or partial uploads
+};
+const TextureUploads& textureUploads();
+void CountTextureUpload(uint64_t bytes);
 }  // namespace Graphics
 
 }  // namespace ws
