@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <variant>
 
@@ -23,6 +24,10 @@ struct State {
   bool loaded = false;
   std::string path;  // the file the values belong to
   std::map<std::string, Entry, std::less<>> values;
+  // Keys of kinds the store does not hold (0.5, nested records, big integers), written
+  // by something else: kept as they are and written back, never dropped.
+  std::map<std::string, Json, std::less<>> others;
+  std::set<std::string, std::less<>> reported;  // keys read as the wrong kind, logged once
   bool dirty = false;  // a change that is not on disk
 };
 
@@ -63,8 +68,7 @@ void Load(const std::string& path) {
                value <= std::numeric_limits<int>::max()) {
       s.values.emplace(key, value.get<int>());
     } else {
-      Log::Warning("Preferences: " + path + ": key \"" + key +
-                   "\" is neither an int nor a string; ignored");
+      s.others.emplace(key, value);  // kept for the next write
     }
   }
 }
@@ -78,6 +82,7 @@ State& Current() {
 
 bool WriteFile(State& s) {
   Json json = Json::object();
+  for (const auto& [key, value] : s.others) json[key] = value;
   for (const auto& [key, entry] : s.values) {
     if (const int* i = std::get_if<int>(&entry)) {
       json[key] = *i;
@@ -91,8 +96,16 @@ bool WriteFile(State& s) {
 
 void Change(std::string_view key, Entry entry) {
   State& s = Current();
+  if (auto it = s.others.find(key); it != s.others.end()) s.others.erase(it);
   s.values.insert_or_assign(std::string(key), std::move(entry));
   WriteFile(s);
+}
+
+// One error per key and load when a stored value is not of the kind asked for.
+void ReportKind(State& s, std::string_view key, const char* wanted) {
+  if (!s.reported.insert(std::string(key)).second) return;
+  Log::Error("Preferences: " + s.path + ": key \"" + std::string(key) + "\" does not hold " +
+             wanted + "; using the default");
 }
 
 }  // namespace
@@ -100,18 +113,26 @@ void Change(std::string_view key, Entry entry) {
 std::string FilePath() { return Application::dataFolder() + "/" + std::string(kFileName); }
 
 int GetInt(std::string_view key, int defaultValue) {
-  const State& s = Current();
+  State& s = Current();
   auto it = s.values.find(key);
-  if (it == s.values.end()) return defaultValue;
+  if (it == s.values.end()) {
+    if (s.others.count(key)) ReportKind(s, key, "a whole number");
+    return defaultValue;
+  }
   const int* i = std::get_if<int>(&it->second);
+  if (!i) ReportKind(s, key, "a whole number");
   return i ? *i : defaultValue;
 }
 
 std::string GetString(std::string_view key, std::string_view defaultValue) {
-  const State& s = Current();
+  State& s = Current();
   auto it = s.values.find(key);
-  if (it == s.values.end()) return std::string(defaultValue);
+  if (it == s.values.end()) {
+    if (s.others.count(key)) ReportKind(s, key, "a text");
+    return std::string(defaultValue);
+  }
   const std::string* text = std::get_if<std::string>(&it->second);
+  if (!text) ReportKind(s, key, "a text");
   return text ? *text : std::string(defaultValue);
 }
 
@@ -120,20 +141,20 @@ void SetString(std::string_view key, std::string_view value) { Change(key, std::
 
 bool HasKey(std::string_view key) {
   const State& s = Current();
-  return s.values.find(key) != s.values.end();
+  return s.values.find(key) != s.values.end() || s.others.find(key) != s.others.end();
 }
 
 void DeleteKey(std::string_view key) {
   State& s = Current();
-  auto it = s.values.find(key);
-  if (it == s.values.end()) return;
-  s.values.erase(it);
-  WriteFile(s);
+  const bool ours = s.values.erase(std::string(key)) > 0;
+  const bool foreign = s.others.erase(std::string(key)) > 0;
+  if (ours || foreign) WriteFile(s);
 }
 
 void DeleteAll() {
   State& s = Current();
   s.values.clear();
+  s.others.clear();
   WriteFile(s);
 }
 

@@ -62,6 +62,14 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
 
 std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> encoded, std::string* error) {
   int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels) &&
+      (w > kMaxImageSide || h > kMaxImageSide)) {
+    if (error)
+      *error = "picture of " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels is larger than " + std::to_string(kMaxImageSide) + " x " +
+               std::to_string(kMaxImageSide);
+    return nullptr;
+  }
   stbi_uc* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h,
                                         &channels, 4);
   if (!data) {

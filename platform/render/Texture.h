@@ -42,8 +42,11 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::White());
-  // Decodes a PNG/JPEG/BMP/TGA image. On failure returns nullptr and sets `error`
-  // (when given) to a one-line reason; logs nothing itself.
+  // Pictures larger than this on either side are refused before they are decoded: a
+  // small file may declare a huge picture, which would take gigabytes to unpack.
+  static constexpr int kMaxImageSide = 4096;
+  // Decodes a PNG/JPEG/BMP/TGA image. On failure (also: a side over kMaxImageSide)
+  // returns nullptr and sets `error` (when given) to a one-line reason; logs nothing.
   static std::shared_ptr<Texture> LoadImage(std::span<const uint8_t> encoded,
                                             std::string* error = nullptr);
   static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);

@@ -200,12 +200,15 @@ TEST_F(StorageTest, PreferencesSurviveARestart) {
   EXPECT_EQ(Preferences::GetString("player"), "Ana \"the crane\"");
   EXPECT_FALSE(Preferences::HasKey("gone"));
   EXPECT_EQ(Preferences::GetInt("gone", 9), 9);
-  // A key keeps its kind: the other getter gives the default.
-  EXPECT_EQ(Preferences::GetInt("player", 4), 4);
-  EXPECT_EQ(Preferences::GetString("Tutorial", "none"), "none");
   EXPECT_EQ(ReadWhole(Preferences::FilePath()),
             R"({"PolicyAgreed":1,"Tutorial":-7,"player":"Ana \"the crane\""})");
   EXPECT_TRUE(Log::History().empty());
+  // A key keeps its kind: the other getter gives the default, and says so once.
+  EXPECT_EQ(Preferences::GetInt("player", 4), 4);
+  EXPECT_EQ(Preferences::GetInt("player", 4), 4);
+  EXPECT_EQ(Preferences::GetString("Tutorial", "none"), "none");
+  EXPECT_EQ(CountLogged(LogLevel::Error, "\"player\" does not hold a whole number"), 1);
+  EXPECT_EQ(CountLogged(LogLevel::Error, "\"Tutorial\" does not hold a text"), 1);
 }
 
 TEST_F(StorageTest, PreferencesFollowTheDataFolder) {
@@ -246,16 +249,23 @@ TEST_F(StorageTest, BadPreferencesFileStartsEmptyAndIsKeptUntilTheNextChange) {
   }
 }
 
-TEST_F(StorageTest, PreferenceEntriesOfOtherKindsAreSkipped) {
+// Keys written by something else, of kinds the store does not hold, survive every
+// rewrite as they are; reading one as a number or a text falls back, with one error.
+TEST_F(StorageTest, PreferenceEntriesOfOtherKindsAreKeptAsTheyAre) {
   WriteWhole(Preferences::FilePath(),
-             R"({"a":1,"b":2.5,"c":true,"d":"text","e":99999999999,"f":null})");
+             R"({"a":1,"b":2.5,"c":true,"d":"text","e":99999999999,"f":null,"g":{"x":[1]},"PolicyAgreed":"yes"})");
   EXPECT_EQ(Preferences::GetInt("a"), 1);
   EXPECT_EQ(Preferences::GetString("d"), "text");
-  for (const char* key : {"b", "c", "e", "f"}) {
-    SCOPED_TRACE(key);
-    EXPECT_FALSE(Preferences::HasKey(key));
-    EXPECT_EQ(CountLogged(LogLevel::Warning, std::string("\"") + key + "\""), 1);
-  }
+  EXPECT_EQ(Preferences::GetInt("b", -1), -1);
+  EXPECT_EQ(Preferences::GetInt("PolicyAgreed", 0), 0);
+  EXPECT_EQ(Preferences::GetInt("PolicyAgreed", 0), 0);
+  EXPECT_EQ(CountLogged(LogLevel::Error, "\"PolicyAgreed\" does not hold a whole number"), 1);
+
+  Preferences::SetInt("Tutorial", 1);
+  Preferences::SetInt("b", 3);  // a key of ours replaces the foreign value
+  Preferences::Reload();
+  EXPECT_EQ(ReadWhole(Preferences::FilePath()),
+            R"({"PolicyAgreed":"yes","Tutorial":1,"a":1,"b":3,"c":true,"d":"text","e":99999999999,"f":null,"g":{"x":[1]}})");
 }
 
 }  // namespace

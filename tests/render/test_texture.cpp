@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -114,6 +115,22 @@ TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(back->GetPixel32(x, y), t->GetPixel32(x, y)) << x << "," << y;
   std::remove(path.c_str());
+}
+
+// A 33-byte file that declares a 16384 x 16384 picture: refused from its header alone.
+TEST(Texture, PicturesOverTheSizeCapAreRefusedBeforeDecoding) {
+  auto header = [](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
+    for (uint8_t b : {8, 6, 0, 0, 0, 0, 0, 0, 0}) png.push_back(b);  // RGBA8, then the CRC
+    return png;
+  };
+  std::string error;
+  EXPECT_EQ(Texture::LoadImage(header(16384, 16384), &error), nullptr);
+  EXPECT_EQ(error, "picture of 16384 x 16384 pixels is larger than 4096 x 4096");
+  EXPECT_EQ(Texture::LoadImage(header(16, 5000), &error), nullptr);
+  EXPECT_NE(error.find("16 x 5000"), std::string::npos) << error;
 }
 
 TEST(Texture, UndecodableBytesGiveAReason) {
