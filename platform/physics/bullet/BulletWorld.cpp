@@ -151,6 +151,9 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
+  for (auto& v : vehicles)
+    if (v) DestroyVehicle(*v);
+  vehicles.clear();
   for (auto& r : ropes)
     if (r) DestroyRope(*r);
   ropes.clear();
@@ -357,6 +360,7 @@ void World::Destroy(ObjectId id) {
       if (r->load == id) w.AttachRopeLoad(*r, kNone, Vector3(0));
       if (r->anchorObject == id) w.AttachRopeAnchor(*r, kNone, FromBt(w.RopeAnchorWorld(*r)));
     }
+  w.DropVehiclesOf(id);
   w.world->removeRigidBody(o->body.get());
   w.objects[id].reset();
   w.freeIds.push_back(id);
@@ -534,6 +538,7 @@ void World::Step(float dt) {
                             w.BulletDamping(o->desc.angularDamping));
   }
   w.PrepareRopes(dt);
+  w.PrepareVehicles();
   auto t0 = std::chrono::steady_clock::now();
   w.world->stepSimulation(dt, 0);
   lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -7,7 +7,8 @@
 // Supported: boxes, spheres, capsules (compound per object) and triangle meshes (alone
 // on a static or kinematic object); dynamic, kinematic and static objects; trigger
 // objects (overlap reports, no response); per-object layer group/mask; ropes whose load
-// hangs from a tension constraint, drawn through a soft-body chain. Not supported:
+// hangs from a tension constraint, drawn through a soft-body chain; ray-cast vehicles
+// (a dynamic chassis on suspended wheels that cast rays to the ground). Not supported:
 // concave meshes on dynamic objects, continuous collision detection, joints other than
 // ropes.
 //
@@ -25,6 +26,7 @@ namespace ws::bullet {
 
 using ObjectId = int32_t;  // -1: none
 using RopeId = int32_t;
+using VehicleId = int32_t;
 inline constexpr ObjectId kNone = -1;
 
 struct Pose {
@@ -95,6 +97,30 @@ struct RayHit {
   Vector3 normal{0};
   float distance = 0;
   Vector2 uv{0, 0};   // mesh shapes with texture coordinates
+};
+
+struct WheelDesc {
+  Vector3 connection{0, 0, 0};  // top of the spring, in the chassis object's frame
+  float radius = 0.4f;          // metres
+  float restLength = 0.3f;      // spring length at rest, metres
+  bool steered = false;
+};
+
+struct VehicleDesc {
+  float stiffness = 30;         // spring rate per kg of chassis (Bullet's unit)
+  float compression = 2.3f;     // damping while compressing
+  float relaxation = 4.4f;      // damping while extending
+  float frictionSlip = 4;       // tyre grip; higher slides less
+  float rollInfluence = 0.1f;   // 0: side forces at the ground, 1: at the chassis centre
+  float maxTravel = 0.3f;       // metres of spring travel
+  float maxSpringForce = 1e6f;  // newtons
+};
+
+struct WheelState {
+  float spin = 0;              // radians turned about the axle so far
+  float steering = 0;          // radians
+  float springLength = 0;      // metres from the connection to the hub
+  bool contact = false;        // the ray meets the ground
 };
 
 class World {
@@ -169,6 +195,23 @@ class World {
   float ropeSpan(RopeId id) const;
   // segments + 1 points from the anchor to the load end, world.
   void GetRopePoints(RopeId id, std::vector<Vector3>& out) const;
+
+  // ---- Vehicles ----
+  // A dynamic chassis object on wheels that cast rays down its own -y: each wheel
+  // hangs from `connection` (the chassis object's frame) on a spring of its rest length,
+  // pushes the chassis up where its ray meets a solid object (not triggers, not the
+  // chassis, not objects of the chassis's owner), and grips by tyre friction. Forward
+  // is the chassis's +z, right its +x. The vehicle goes when its chassis is destroyed.
+  VehicleId CreateVehicle(ObjectId chassis, const VehicleDesc& desc,
+                          const std::vector<WheelDesc>& wheels);
+  void DestroyVehicle(VehicleId id);
+  bool IsVehicle(VehicleId id) const;
+  // For the next steps: engine force in newtons (positive drives forward), brake in
+  // newtons, steering in radians (positive turns right, towards +x).
+  void SetWheelControls(VehicleId id, int wheel, float engineForce, float brake, float steering);
+  WheelState wheelState(VehicleId id, int wheel) const;
+  // Speed along the chassis's forward, m/s (negative when rolling backwards).
+  float vehicleForwardSpeed(VehicleId id) const;
 
   int objectCount() const;
 

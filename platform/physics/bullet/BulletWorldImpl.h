@@ -40,6 +40,15 @@ struct Obj {
 };
 
 class RopeTension;
+class VehicleRays;
+
+struct VehicleState {
+  ~VehicleState();  // in BulletVehicle.cpp, where VehicleRays is complete
+  ObjectId chassis = kNone;
+  std::vector<WheelDesc> wheels;  // connections in the chassis object's frame
+  std::unique_ptr<VehicleRays> rays;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+};
 
 struct RopeState {
   ~RopeState();  // in BulletRope.cpp, where RopeTension is complete
@@ -71,6 +80,7 @@ struct World::Impl {
   std::vector<std::unique_ptr<Obj>> objects;
   std::vector<ObjectId> freeIds;
   std::vector<std::unique_ptr<RopeState>> ropes;
+  std::vector<std::unique_ptr<VehicleState>> vehicles;  // null where destroyed
   float stepDt = 0.02f;  // the step length damping is converted for
 
   void SetGravity(const btVector3& g);
@@ -92,6 +102,11 @@ struct World::Impl {
   void AttachRopeAnchor(RopeState& r, ObjectId anchor, const Vector3& point);
   btVector3 RopeAnchorWorld(const RopeState& r) const;
   btVector3 RopeLoadWorld(const RopeState& r) const;
+
+  // Vehicles (BulletVehicle.cpp).
+  void PrepareVehicles();  // wheel connections follow the chassis's centre of mass
+  void DestroyVehicle(VehicleState& v);
+  void DropVehiclesOf(ObjectId chassis);
 };
 
 }  // namespace ws::bullet

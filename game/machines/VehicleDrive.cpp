@@ -1,0 +1,118 @@
+#include "game/machines/VehicleDrive.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ws {
+
+namespace {
+// Below this speed (m/s) the brake pedal counts as a wish to back up.
+constexpr float kStopped = 0.4f;
+}  // namespace
+
+void VehicleDrive::Start() {
+  if (!RequiredSet(*this)) {
+    idle_ = true;
+    return;
+  }
+  startPosition_ = vehicle->transform().position();
+  startRotation_ = vehicle->transform().rotation();
+}
+
+bool VehicleDrive::Driven() const { return !activeWith || activeWith->activeInHierarchy(); }
+
+void VehicleDrive::FixedUpdate() {
+  if (idle_ || !vehicle) return;
+  RaycastVehicle& v = *vehicle;
+  KeepInWorld();
+  if (!Driven()) {
+    steer_ = throttle_ = 0;
+    v.engineForce = 0;
+    v.brakeForce = brakeForce;
+    return;
+  }
+  steer_ = std::clamp(Input::GetAxis(steerAxis), -1.0f, 1.0f);
+  throttle_ = std::clamp(Input::GetAxis(throttleAxis), -1.0f, 1.0f);
+  const float speed = v.forwardSpeed();
+  float engine = 0, brake = rollingBrake;
+  if (throttle_ > 0 && speed < -kStopped) {
+    brake = brakeForce * throttle_;
+  } else if (throttle_ > 0) {
+    brake = 0;
+    if (speed < topSpeed) engine = motorForce * throttle_;
+  } else if (throttle_ < 0 && speed > kStopped) {
+    brake = brakeForce * -throttle_;
+  } else if (throttle_ < 0) {
+    brake = 0;  // reverse gear, at half the force
+    if (speed > -reverseSpeed) engine = motorForce * 0.5f * throttle_;
+  }
+  v.engineForce = engine;
+  v.brakeForce = brake;
+  const float target = steer_ * maxSteer;
+  const float turn = steerRate * Time::fixedDeltaTime();
+  v.steering = std::clamp(target, v.steering - turn, v.steering + turn);
+}
+
+// The body is held inside the world's box; a fall through the ground puts it back.
+void VehicleDrive::KeepInWorld() {
+  Transform& t = vehicle->transform();
+  Rigidbody* rb = vehicle->GetComponent<Rigidbody>();
+  const Vector3 p = t.position();
+  if (p.y < worldMin.y) {
+    t.SetPositionAndRotation(startPosition_, startRotation_);
+    if (rb) {
+      rb->SetVelocity({0, 0, 0});
+      rb->SetAngularVelocity({0, 0, 0});
+    }
+    return;
+  }
+  const Vector3 inside(std::clamp(p.x, worldMin.x, worldMax.x), p.y,
+                       std::clamp(p.z, worldMin.z, worldMax.z));
+  if (inside == p) return;
+  t.SetPosition(inside);
+  if (!rb) return;
+  Vector3 vel = rb->velocity();
+  if ((p.x < worldMin.x && vel.x < 0) || (p.x > worldMax.x && vel.x > 0)) vel.x = 0;
+  if ((p.z < worldMin.z && vel.z < 0) || (p.z > worldMax.z && vel.z > 0)) vel.z = 0;
+  rb->SetVelocity(vel);
+}
+
+void VehicleDrive::Update() {
+  if (idle_ || !engineSound) return;
+  AudioSource& s = *engineSound;
+  const bool on = Driven() && Time::timeScale() > 0;
+  if (on && !s.isPlaying()) s.Play();
+  if (!on && s.isPlaying()) s.Stop();
+  const float share = std::min(1.0f, std::abs(vehicle->forwardSpeed()) / std::max(0.1f, topSpeed));
+  s.pitch = idlePitch + (topPitch - idlePitch) * share;
+}
+
+void VehicleDrive::Reflect(TypeBuilder<VehicleDrive>& t) {
+  t.Field("vehicle", &VehicleDrive::vehicle, kRequired);
+  t.Field("activeWith", &VehicleDrive::activeWith);
+  t.Field("steerAxis", &VehicleDrive::steerAxis);
+  t.Field("throttleAxis", &VehicleDrive::throttleAxis);
+  t.Field("motorForce", &VehicleDrive::motorForce);
+  t.Field("brakeForce", &VehicleDrive::brakeForce);
+  t.Field("rollingBrake", &VehicleDrive::rollingBrake);
+  t.Field("topSpeed", &VehicleDrive::topSpeed);
+  t.Field("reverseSpeed", &VehicleDrive::reverseSpeed);
+  t.Field("maxSteer", &VehicleDrive::maxSteer);
+  t.Field("steerRate", &VehicleDrive::steerRate);
+  t.Field("engineSound", &VehicleDrive::engineSound);
+  t.Field("idlePitch", &VehicleDrive::idlePitch);
+  t.Field("topPitch", &VehicleDrive::topPitch);
+  t.Field("worldMin", &VehicleDrive::worldMin);
+  t.Field("worldMax", &VehicleDrive::worldMax);
+}
+
+WORKSITE_COMPONENT(VehicleDrive)
+
+}  // namespace ws

@@ -1,0 +1,64 @@
+// Drives a RaycastVehicle from the steering and throttle axes (the Driving control
+// group's wheel buttons and pedals, and the keys bound to those axes). Every physics
+// step (FixedUpdate), while `activeWith` is active (or always, without it):
+//   - throttle forward accelerates up to topSpeed; while rolling backwards it brakes;
+//   - throttle back (the brake pedal) brakes while rolling forwards and, once nearly
+//     stopped, engages reverse up to reverseSpeed;
+//   - no throttle lets the vehicle roll out slowly (engine braking);
+//   - the steered wheels turn towards steer x maxSteer at steerRate.
+// Otherwise the vehicle stands parked with its brakes on. Every frame the engine sound
+// (optional) plays while driven, its pitch rising with speed from idlePitch to
+// topPitch. The body never leaves the world: it is held inside the box worldMin..
+// worldMax (x and z), and put back at its start pose if it falls below worldMin.y.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/RaycastVehicle.h"
+
+namespace ws {
+
+class VehicleDrive : public Component {
+ public:
+  Ref<RaycastVehicle> vehicle;            // the wheels it drives; required
+  Ref<GameObject> activeWith;             // drives only while this is active; empty: always
+  std::string steerAxis = "Horizontal";   // -1 left .. +1 right
+  std::string throttleAxis = "Vertical";  // +1 accelerate, -1 brake / reverse
+  float motorForce = 8000;                // newtons at full throttle
+  float brakeForce = 400;                 // newtons per wheel at full brake
+  float rollingBrake = 30;                // newtons per wheel with no throttle
+  float topSpeed = 8;                     // m/s forwards
+  float reverseSpeed = 2.5f;              // m/s backwards
+  float maxSteer = 30;                    // degrees at full lock
+  float steerRate = 90;                   // degrees per second the wheels turn
+  Ref<AudioSource> engineSound;           // looping engine clip; optional
+  float idlePitch = 0.7f;
+  float topPitch = 1.5f;
+  Vector3 worldMin{-100, -20, -100};  // metres: the box the vehicle stays in
+  Vector3 worldMax{100, 100, 100};
+
+  // Read this step: the driver's demands.
+  float steer() const { return steer_; }
+  float throttle() const { return throttle_; }
+
+  static void Reflect(TypeBuilder<VehicleDrive>& t);
+
+ private:
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  bool Driven() const;
+  void KeepInWorld();
+
+  bool idle_ = false;  // a required reference is empty
+  float steer_ = 0;
+  float throttle_ = 0;
+  Vector3 startPosition_{0};
+  Quaternion startRotation_{1, 0, 0, 0};
+};
+
+}  // namespace ws

@@ -1,0 +1,157 @@
+// Driving a four-wheeled vehicle on a flat slab in a tiny headless world: a 1200 kg
+// body on ray-cast wheels, the driver reading script axes, one fixed step per frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/machines/VehicleDrive.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastVehicle.h"
+#include "platform/physics/Rigidbody.h"
+
+using namespace ws;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+struct VehicleTest : ::testing::Test {
+  GameObject* truck = nullptr;
+  RaycastVehicle* wheels = nullptr;
+  VehicleDrive* drive = nullptr;
+  Rigidbody* body = nullptr;
+
+  void SetUp() override {
+    Engine::Reset();
+    Physics::ResetSettings();
+    Log::SetEchoToStderr(false);
+    SceneManager::CreateScene("Test");
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+
+    truck = GameObject::Create("Truck");
+    truck->transform().SetPosition({0, 1.2f, 0});
+    body = truck->AddComponent<Rigidbody>();
+    body->mass = 1200;
+    auto* box = truck->AddComponent<BoxCollider>();
+    box->size = {2, 1, 4};
+    box->center = {0, 0.3f, 0};
+    wheels = truck->AddComponent<RaycastVehicle>();
+    for (Vector3 at : {Vector3(-1, -0.4f, 1.4f), Vector3(1, -0.4f, 1.4f), Vector3(-1, -0.4f, -1.4f),
+                       Vector3(1, -0.4f, -1.4f)}) {
+      GameObject* w = GameObject::Create("Wheel");
+      w->transform().SetParent(&truck->transform(), false);
+      w->transform().SetLocalPosition(at);
+      wheels->wheels.push_back(&w->transform());
+    }
+    drive = truck->AddComponent<VehicleDrive>();
+    drive->vehicle = wheels;
+    Steps(100);  // settle on the springs
+  }
+  void TearDown() override { Engine::Reset(); }
+  static void Steps(int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().RunFrame(kStep);
+  }
+  static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
+};
+
+TEST_F(VehicleTest, StandsOnItsWheelsAndReachesTopSpeedThenStopsWithTheBrake) {
+  EXPECT_EQ(wheels->wheelsOnGround(), 4);
+  const float restY = truck->transform().position().y;
+  EXPECT_LT(restY, 0.8f);  // on compressed springs: the tyres (0.4 below the hubs) meet the slab
+  EXPECT_GT(restY, 0.6f);
+  Steps(25);
+  EXPECT_NEAR(truck->transform().position().y, restY, 0.005f);  // at rest
+  const float startZ = truck->transform().position().z;
+  Input::SetAxis("Vertical", 1);
+  Seconds(8);
+  EXPECT_NEAR(wheels->forwardSpeed(), drive->topSpeed, 0.5f);
+  EXPECT_GT(truck->transform().position().z - startZ, 30);  // forward is +z
+  EXPECT_NEAR(truck->transform().position().x, 0, 0.2f);    // straight on
+  Seconds(4);
+  EXPECT_LT(wheels->forwardSpeed(), drive->topSpeed + 0.5f);  // it holds top speed
+
+  Input::SetAxis("Vertical", -1);
+  Seconds(0.5f);
+  EXPECT_LT(wheels->forwardSpeed(), drive->topSpeed - 1);
+  Input::SetAxis("Vertical", 0);  // pedal let go once stopped, so reverse never engages
+  for (int i = 0; i < 400 && wheels->forwardSpeed() > 0.45f; ++i) {
+    Input::SetAxis("Vertical", -1);
+    Steps(1);
+  }
+  Input::SetAxis("Vertical", 0);
+  Seconds(3);
+  EXPECT_NEAR(wheels->forwardSpeed(), 0, 0.1f);
+}
+
+TEST_F(VehicleTest, SteersRightAndBacksUpInReverse) {
+  Input::SetAxis("Vertical", 1);
+  Input::SetAxis("Horizontal", 1);
+  Seconds(1.2f);
+  EXPECT_GT(truck->transform().position().x, 1);  // right is +x
+  EXPECT_GT(truck->transform().forward().x, 0.3f);
+  // The steered front wheels show the turn (their axles swing back on the right); the
+  // rear ones do not.
+  EXPECT_LT(glm::dot(wheels->wheels[0]->right(), truck->transform().forward()), -0.3f);
+  EXPECT_NEAR(glm::dot(wheels->wheels[2]->right(), truck->transform().forward()), 0, 1e-3);
+
+  Input::SetAxis("Horizontal", 0);
+  Input::SetAxis("Vertical", -1);
+  Seconds(6);
+  EXPECT_LT(wheels->forwardSpeed(), -1);
+  EXPECT_GT(wheels->forwardSpeed(), -drive->reverseSpeed - 0.3f);
+}
+
+TEST_F(VehicleTest, CannotLeaveTheWorld) {
+  struct Row {
+    const char* name;
+    Vector3 min, max;
+    float throttle;
+  };
+  const Row rows[] = {
+      {"ahead", {-50, -20, -50}, {50, 50, 12}, 1},
+      {"behind", {-50, -20, -3}, {50, 50, 50}, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    drive->worldMin = r.min;
+    drive->worldMax = r.max;
+    Input::SetAxis("Vertical", r.throttle);
+    Seconds(10);
+    const Vector3 p = truck->transform().position();
+    EXPECT_GE(p.z, r.min.z - 0.3f);
+    EXPECT_LE(p.z, r.max.z + 0.3f);
+    EXPECT_GT(p.y, 0);  // still on its wheels
+  }
+  // Fallen through the ground: back at the start pose.
+  SetUp();
+  const Vector3 start = truck->transform().position();
+  drive->worldMin.y = -5;
+  truck->transform().SetPosition({20, -30, 20});
+  Steps(2);
+  EXPECT_LT(glm::distance(truck->transform().position(), start), 0.5f);
+}
+
+TEST_F(VehicleTest, StandsParkedWhileItsControlsAreHidden) {
+  GameObject* controls = GameObject::Create("DrivingControls");
+  controls->SetActive(false);
+  drive->activeWith = controls;
+  const Vector3 start = truck->transform().position();
+  Input::SetAxis("Vertical", 1);
+  Seconds(2);
+  EXPECT_LT(glm::distance(truck->transform().position(), start), 0.05f);
+  controls->SetActive(true);
+  Seconds(2);
+  EXPECT_GT(glm::distance(truck->transform().position(), start), 3);
+}
+
+}  // namespace
