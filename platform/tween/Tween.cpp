@@ -82,6 +82,11 @@ Tween& Tween::SetLoops(int count, LoopType type) {
   return *this;
 }
 
+Tween& Tween::Drives(const void* property) {
+  if (core()) detail::TweenPool::SetDrives(index_, property);
+  return *this;
+}
+
 Tween& Tween::SetUnscaled(bool unscaled) {
   if (detail::TweenCore* c = core()) {
     if (unscaled)

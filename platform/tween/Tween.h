@@ -101,6 +101,16 @@ class Tween {
   // `count` plays in all (1 = no repeat), or -1 to repeat until killed.
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);
   Tween& SetUnscaled(bool unscaled = true);
+  // Names the one property this tween's setter writes (any stable address: the
+  // material, the field). When a tween that drives a property starts, after the tweens
+  // started before it have advanced, an earlier live tween driving the same property is
+  // dropped if nothing of it could show any more: it has no update or completion
+  // action, runs on the same clock, is not paused, and would end no later than the new
+  // one. Until then every update would write it and then overwrite it with the newer
+  // value, so values, ends and actions are exactly those without the drop; a caller
+  // that starts a fade every frame keeps one tween alive instead of one per frame.
+  // Such tweens are stopped through KillAll on their target, not one by one.
+  Tween& Drives(const void* property);
   // Explicit start value instead of the value at the start.
   Tween& From(float v) { return FromFloats(&v, 1); }
   Tween& From(const ws::Vector2& v) { return FromFloats(&v.x, 2); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -31,6 +32,8 @@ struct Pool {
   std::vector<uint32_t> free;   // last freed first: its memory is still warm
   std::vector<TweenCore*> order;  // live slots in start order
   std::vector<std::unique_ptr<TweenPath>> freePaths;
+  // The latest tween made of each property named by Tween::Drives: index, generation.
+  std::unordered_map<const void*, std::pair<uint32_t, uint32_t>> drivers;
   int live = 0;
   bool updating = false;
   bool hooked = false;
@@ -81,6 +84,11 @@ void MarkDead(Pool& p, TweenCore& c) {
   x.get.Reset();
   x.onUpdate.Reset();
   x.onComplete.Reset();
+  if (x.drives) {
+    auto it = p.drivers.find(x.drives);
+    if (it != p.drivers.end() && it->second.first == index) p.drivers.erase(it);
+    x.drives = nullptr;
+  }
   if (x.path) p.freePaths.push_back(std::move(x.path));
   p.free.push_back(index);
 }
@@ -150,6 +158,31 @@ inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
   }
 }
 
+// Seconds of play left, counting the delay not yet waited; -1 for endless loops.
+float Remaining(const TweenCore& c) {
+  if (c.loops < 0) return -1;
+  const float plays = c.duration * static_cast<float>(c.loops - c.loopsDone);
+  return c.flags & kTweenStarted ? plays - c.elapsed : c.delay - c.elapsed + plays;
+}
+
+// `c` drives a property and has just read its start value: the tweens made before it
+// come before it in the update order and have written for this update already. The
+// one of that property made just before `c` goes when nothing of it could show any
+// more (see Tween::Drives).
+void Supersede(Pool& p, TweenCore& c, const TweenExtras& x) {
+  if (x.prevGeneration == 0) return;
+  TweenCore* older = &p.core(x.prevIndex);
+  if (older->generation != x.prevGeneration || (older->flags & kTweenDead)) return;
+  const TweenExtras& ox = p.extras(older->index);
+  if (ox.drives != x.drives || ox.onUpdate || ox.onComplete) return;
+  if ((older->flags & (kTweenPaused | kTweenHasUpdate)) ||
+      (older->flags & kTweenUnscaled) != (c.flags & kTweenUnscaled))
+    return;
+  const float mine = Remaining(c), theirs = Remaining(*older);
+  if (mine < 0 || theirs < 0 || theirs > mine) return;
+  MarkDead(p, *older);
+}
+
 // Start, loop ends, completion and dropped targets: everything but a plain step. Out
 // of line so that the plain step keeps its registers.
 [[gnu::noinline]] void Advance(Pool& p, TweenCore& c, TweenExtras& x, float dt) {
@@ -169,6 +202,7 @@ inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
     c.elapsed = 0;
     Startup(c, x, target);
     c.flags |= kTweenStarted;
+    if (x.drives) Supersede(p, c, x);
   } else if (dt == 0) {
     return;  // frozen (time scale 0): nothing moves, no update action
   }
@@ -266,6 +300,17 @@ TweenPath& TweenPool::AttachPath(uint32_t index) {
 }
 
 void TweenPool::Kill(TweenCore& core) { MarkDead(ThePool(), core); }
+
+void TweenPool::SetDrives(uint32_t index, const void* property) {
+  Pool& p = ThePool();
+  TweenExtras& x = p.extras(index);
+  if (x.drives) return;  // named once, when the tween is made
+  x.drives = property;
+  auto [it, fresh] = p.drivers.try_emplace(property, index, p.core(index).generation);
+  x.prevIndex = fresh ? 0 : it->second.first;
+  x.prevGeneration = fresh ? 0 : it->second.second;
+  it->second = {index, p.core(index).generation};
+}
 
 int TweenPool::KillAll(const Object* target) {
   Pool& p = ThePool();

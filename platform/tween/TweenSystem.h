@@ -120,6 +120,9 @@ struct TweenExtras {
   TweenAction onUpdate;
   TweenAction onComplete;
   std::unique_ptr<TweenPath> path;  // path tweens only; recycled with the slot
+  const void* drives = nullptr;     // the property named by Tween::Drives
+  uint32_t prevIndex = 0;           // the tween of that property made before this one
+  uint32_t prevGeneration = 0;      // (0: none)
 };
 
 // Pool access for the Tween handle.
@@ -131,6 +134,7 @@ struct TweenPool {
   static TweenExtras& Extras(uint32_t index);
   static TweenPath& AttachPath(uint32_t index);
   static void Kill(TweenCore& core);
+  static void SetDrives(uint32_t index, const void* property);
   static int KillAll(const Object* target);
 };
 

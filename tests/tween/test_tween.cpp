@@ -288,6 +288,71 @@ TEST_F(TweenTest, TweensOnOnePropertyWriteInStartOrder) {
   EXPECT_EQ(TweenSystem::activeCount(), 0);
 }
 
+TEST_F(TweenTest, ATweenThatDrivesAPropertyDropsOnlyEarlierTweensThatCouldNoLongerShow) {
+  // Each scenario runs twice, with and without Drives: the values every frame and the
+  // completions must be the same; only the number of live tweens may differ.
+  struct Row {
+    const char* name;
+    std::function<void(Probe&, int frame, bool drives)> frame;  // starts tweens
+    int frames;
+    int liveWithDrives;  // tweens alive at the end with Drives
+  };
+  auto start = [](Probe& p, float to, float duration, bool drives) {
+    Tween t = Tween::Float([&p] { return p.value; }, [&p](float v) { p.value = v; }, to, duration);
+    if (drives) t.Drives(&p.value);
+    return t;
+  };
+  const Row rows[] = {
+      {"a 2 s fade started every frame, turning half way",
+       [&](Probe& p, int f, bool d) { start(p, f < 40 ? 0.6f : 0.0f, 2, d); }, 80, 1},
+      {"an earlier tween with a completion action plays out",
+       [&](Probe& p, int f, bool d) {
+         if (f == 0) start(p, 10, 1, d).OnComplete([&p] { ++p.completions; });
+         if (f == 1) start(p, 5, 2, d);
+       },
+       8, 2},
+      {"an earlier tween that ends later shows once the new one ends",
+       [&](Probe& p, int f, bool d) {
+         if (f == 0) start(p, 10, 4, d);
+         if (f == 4) start(p, -5, 1, d);
+       },
+       40, 1},
+      {"a delayed earlier tween that ends first goes",
+       [&](Probe& p, int f, bool d) {
+         if (f == 0) start(p, 10, 0.5f, d).SetDelay(0.25f);
+         if (f == 1) start(p, 3, 2, d);
+       },
+       6, 1},
+      {"a later tween still in its delay is never dropped by an earlier one",
+       [&](Probe& p, int f, bool d) {
+         if (f == 0) start(p, 8, 3, d);
+         if (f == 1) start(p, 2, 0.25f, d).SetDelay(1);
+       },
+       24, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<float> values[2];
+    int completions[2] = {0, 0}, live[2] = {0, 0};
+    for (int drives = 0; drives < 2; ++drives) {
+      Engine::Reset();
+      Probe p;
+      for (int f = 0; f < r.frames; ++f) {
+        r.frame(p, f, drives == 1);
+        Run(kFrame);
+        values[drives].push_back(p.value);
+      }
+      completions[drives] = p.completions;
+      live[drives] = TweenSystem::activeCount();
+    }
+    ASSERT_EQ(values[0].size(), values[1].size());
+    for (size_t i = 0; i < values[0].size(); ++i)
+      EXPECT_EQ(values[1][i], values[0][i]) << "frame " << i;
+    EXPECT_EQ(completions[1], completions[0]);
+    EXPECT_EQ(live[1], r.liveWithDrives);
+  }
+}
+
 TEST_F(TweenTest, KillPauseAndPlay) {
   Probe p;
   Tween t = FloatTween(p, 1, 1).From(0).OnComplete([&p] { ++p.completions; });
