@@ -11,13 +11,14 @@ namespace ws {
 
 // ---------------------------------------------------------------- Scene
 void Scene::AddRoot(GameObject* go, int index) {
-  if (std::find(roots_.begin(), roots_.end(), go) != roots_.end()) return;
+  if (!rootSet_.insert(go).second) return;
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(go);
   else roots_.insert(roots_.begin() + index, go);
 }
 
 // Searched from the back: whole scenes are torn down last root first.
 void Scene::RemoveRoot(GameObject* go) {
+  if (rootSet_.erase(go) == 0) return;
   auto it = std::find(roots_.rbegin(), roots_.rend(), go);
   if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -42,6 +43,7 @@ class Scene {
   friend struct SceneAccess;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object of the scene
   std::vector<GameObject*> roots_;
+  std::unordered_set<const GameObject*> rootSet_;  // the same objects, for a constant-time test
   bool loaded_ = false;
 };
 

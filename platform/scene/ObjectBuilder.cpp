@@ -139,6 +139,13 @@ GameObject* ObjectBuilder::Object(const Value& desc, Transform* parent, const Sc
   const Value* n = desc.find("name");
   if (n && n->isString()) name = n->asString();
   if (!nameOverride.empty()) name = std::string(nameOverride);
+  if (++objectCount_ > kMaxObjects) {
+    FailAt(*scope, ChildPath(parentObject, name),
+           "more than " + std::to_string(kMaxObjects) +
+               " objects in one build (templates that instance each other too widely?)");
+    overLimit_ = true;
+    return nullptr;
+  }
   GameObject* go = GameObject::Create(name, &into_);
   if (parent)
     go->transform().SetParent(parent, false);

@@ -35,6 +35,10 @@ using ScopePtr = std::shared_ptr<FileScope>;
 
 class ObjectBuilder : public ReadContext {
  public:
+  // One build (a scene file or one instantiation) makes at most this many objects: a
+  // few templates that each instance two of the next would otherwise make millions.
+  static constexpr int kMaxObjects = 50000;
+
   // Objects are created in `into`, which must not be loaded (so nothing wakes).
   // Absolute paths are looked up in `searchFirst` (if any), then in the loaded scenes.
   ObjectBuilder(Scene& into, Scene* searchFirst);
@@ -82,7 +86,7 @@ class ObjectBuilder : public ReadContext {
   };
 
   // Whether the build stops here: at the first problem, unless collecting them all.
-  bool stopped() const { return failed() && !collectAll_; }
+  bool stopped() const { return (failed() && !collectAll_) || overLimit_; }
   // After a step: carry on (it went well, or every problem is wanted)?
   bool Go(bool ok) const { return ok || collectAll_; }
   bool AddComponent(const Value& desc, size_t index, GameObject& go, const ScopePtr& scope);
@@ -106,6 +110,8 @@ class ObjectBuilder : public ReadContext {
 
   Scene& into_;
   Scene* searchFirst_;
+  int objectCount_ = 0;
+  bool overLimit_ = false;  // kMaxObjects reached: the build stops even when collecting
   std::vector<PendingFields> pending_;
   std::vector<AddedComponent> added_;
   std::vector<std::shared_ptr<const TemplateFile>> keep_;  // documents pending_ points into

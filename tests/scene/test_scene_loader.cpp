@@ -234,6 +234,28 @@ TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileObjectAndField) {
   }
 }
 
+// Twenty-two templates that each hold two of the next would make four million objects:
+// the build stops at its object limit with one error, and nothing of it stays.
+TEST_F(SceneTest, TemplatesThatFanOutStopAtTheObjectLimit) {
+  TempDir tmp;
+  for (int i = 0; i < 22; ++i) {
+    const std::string next = (tmp.dir / ("Fan" + std::to_string(i + 1) + ".json")).string();
+    tmp.Write("Fan" + std::to_string(i),
+              i == 21 ? R"({"name": "Leaf"})"
+                      : R"({"name": "Fan", "children": [{"template": ")" + next +
+                            R"("}, {"template": ")" + next + R"("}]})");
+  }
+  const std::string file =
+      tmp.Write("Bad", R"({"name": "Bad", "objects": [{"template": ")" +
+                           (tmp.dir / "Fan0.json").string() + R"("}]})");
+  Log::ClearHistory();
+  EXPECT_FALSE(SceneManager::LoadScene(file));
+  const std::string errors = LoggedErrors();
+  EXPECT_NE(errors.find("more than 50000 objects in one build"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_FALSE(SceneManager::IsLoaded("Bad"));
+}
+
 TEST_F(SceneTest, ARejectedLoadLeavesTheLoadedSceneRunning) {
   ASSERT_TRUE(SceneManager::LoadScene(kSite));
   TempDir tmp;
