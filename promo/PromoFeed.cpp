@@ -67,6 +67,19 @@ void FeedReading::Fail(std::string_view what) const {
   Log::Error(owner_ + " feed " + url_ + ": " + std::string(what));
 }
 
+void FeedReading::Warn(std::string_view what) const {
+  Log::Warning(owner_ + " feed " + url_ + ": " + std::string(what));
+}
+
+namespace {
+std::string Trimmed(std::string text) {
+  const char* space = " \t\r\n";
+  const size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+}  // namespace
+
 FeedFetch::FeedFetch(std::string_view owner, const std::string& android, const std::string& ios,
                      const std::string& web)
     : download_(FeedUrlForPlatform(android, ios, web)), reading_(owner, download_.url()) {}
@@ -102,8 +115,13 @@ PickResult ProcessPromotionGames(FeedReading& feed, const std::vector<XmlNode>& 
   else
     pickGame = 1;
 
+  if (games.size() > kMaxFeedGames)
+    feed.Warn(std::to_string(games.size()) + " game elements; only the first " +
+              std::to_string(kMaxFeedGames) + " are read");
   int position = 0;
+  bool picked = false;
   for (const XmlNode& game : games) {
+    if (size_t(position) == kMaxFeedGames) break;
     const std::optional<int16_t> id = feed.Id(game, "game", ++position);
     if (!id) return PickResult::Failed;
     if (*id != pickGame) continue;
@@ -114,10 +132,10 @@ PickResult ProcessPromotionGames(FeedReading& feed, const std::vector<XmlNode>& 
     *fields.promoText = std::move(*text);
     std::optional<std::string> thumb = feed.Child(game, "thumbURL", position);
     if (!thumb) return PickResult::Failed;
-    *fields.thumbURL = std::move(*thumb);
+    *fields.thumbURL = Trimmed(std::move(*thumb));
     std::optional<std::string> link = feed.Child(game, "Link", position);
     if (!link) return PickResult::Failed;
-    *fields.link = std::move(*link);
+    *fields.link = Trimmed(std::move(*link));
 
     // Store links carry the package identifier; a longer identifier that contains
     // ours counts as ours too.
@@ -125,8 +143,9 @@ PickResult ProcessPromotionGames(FeedReading& feed, const std::vector<XmlNode>& 
       Log::Info(ownGameLine);
       return PickResult::OwnGame;
     }
-    pictureFor();
+    picked = true;
   }
+  if (picked) pictureFor();
   return PickResult::Finished;
 }
 

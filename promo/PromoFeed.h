@@ -59,6 +59,8 @@ class FeedReading {
 
   // Logs one error line about this feed.
   void Fail(std::string_view what) const;
+  // Logs one warning line about this feed.
+  void Warn(std::string_view what) const;
 
  private:
   std::string owner_;
@@ -96,8 +98,10 @@ struct PromotionFields {
   std::string* link;
 };
 
+inline constexpr size_t kMaxFeedGames = 1000;
+
 enum class PickResult {
-  Finished,  // every game looked at; each picked entry of another game started its picture
+  Finished,  // every game looked at; the last picked entry of another game started its picture
   OwnGame,   // the picked entry is the running game (own-game line logged); stopped there
   Failed,    // a format problem (logged); stopped there
 };
@@ -105,7 +109,10 @@ enum class PickResult {
 // The promotion flavour: advance the pick once for the document (wrapping to 1 once it
 // reaches countAds), then take every game whose id is the pick. An entry whose link
 // contains `ownPackageId` is the running game: `ownGameLine` is logged and the reading
-// stops; any other picked entry calls `pictureFor` (in document order).
+// stops. The fields keep the last picked entry, and `pictureFor` runs once at the end
+// for it, so however many entries a feed repeats, one picture download is in flight.
+// Only the first kMaxFeedGames game elements are read (one warning says so). Links and
+// picture addresses are taken without the white space around them.
 PickResult ProcessPromotionGames(FeedReading& feed, const std::vector<XmlNode>& games,
                                  double& pickGame, int countAds, PromotionFields fields,
                                  std::string_view ownPackageId, std::string_view ownGameLine,

@@ -29,7 +29,6 @@ TEST_F(FeedErrors, PanelStopsAtTheFailingRead) {
     std::string line;  // the error line after "CrossPromo feed <address>: "
     double pickGame;
     std::string promoText, thumbURL, link;
-    std::vector<std::string> pictures;  // picture downloads started before the stop
   };
   const std::string crane = FeedServer::kSampleHost + PicturePath("crane_rush");
   std::string deep;
@@ -45,40 +44,35 @@ TEST_F(FeedErrors, PanelStopsAtTheFailingRead) {
        0,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"a duplicate among 20,000 attributes",
        wide,
        "not well-formed XML: line 1, column 24: attribute 'a7' given twice in <game>",
        0,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"not well-formed",
        "<games><count id=\"3\"/><game id=\"1\"></games>",
        "not well-formed XML: line 1",
        0,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"count without id",
        Feed("<count/>", {PromoGame(1, "crane_rush")}),
        "count element 1: no id attribute",
        0,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"count not a number",
        Feed("<count id=\"3\"/><count id=\"three\"/>", {}),
        "count element 2: id 'three'",
        0,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"game without id before the picked one",
        Feed("<count id=\"3\"/>",
             {"<game><promoText>x</promoText></game>", PromoGame(1, "crane_rush")}),
@@ -86,24 +80,21 @@ TEST_F(FeedErrors, PanelStopsAtTheFailingRead) {
        1,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"id beyond 16 bits",
        Feed("<count id=\"3\"/>", {Replace(PromoGame(1, "crane_rush"), "id=\"1\"", "id=\"40000\"")}),
        "game element 1: id '40000'",
        1,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"count beyond 16 bits",
        Feed("<count id=\"-32769\"/>", {PromoGame(1, "crane_rush")}),
        "count element 1: id '-32769'",
        0,
        "",
        "",
-       "",
-       {}},
+       ""},
       {"picked entry without thumbURL",
        Feed("<count id=\"3\"/>",
             {"<game id=\"1\"><promoText>crane_rush</promoText><Link>x</Link></game>"}),
@@ -111,25 +102,23 @@ TEST_F(FeedErrors, PanelStopsAtTheFailingRead) {
        1,
        "crane_rush",
        "",
-       "",
-       {}},
+       ""},
       {"picked entry without Link",
        Feed("<count id=\"3\"/>", {Replace(PromoGame(1, "crane_rush"), "Link>", "link>")}),
        "game element 1: no Link element",
        1,
        "crane_rush",
        crane,
-       "",
-       {}},
-      // The first entry was taken and its picture started before the second failed.
+       ""},
+      // The first entry was taken before the second failed; a feed that fails is never
+      // shown, so no picture is fetched for it.
       {"failure after a picked entry",
        Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush"), "<game id=\"x\"/>"}),
        "game element 2: id 'x'",
        1,
        "crane_rush",
        crane,
-       StoreLink("crane_rush"),
-       {PicturePath("crane_rush")}},
+       StoreLink("crane_rush")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -146,10 +135,8 @@ TEST_F(FeedErrors, PanelStopsAtTheFailingRead) {
     EXPECT_EQ(panel->thumbURL, Replace(row.thumbURL, FeedServer::kSampleHost, server().host()));
     EXPECT_EQ(panel->link, row.link);
     EXPECT_FALSE(panel->network) << "a bad feed never makes the panel ready";
-    for (const std::string& p : row.pictures) EXPECT_EQ(server().Requests(p), 1) << p;
-    if (row.pictures.empty()) {
-      EXPECT_EQ(panel->www, nullptr);
-    }
+    EXPECT_EQ(panel->www, nullptr);
+    EXPECT_EQ(server().Requests(PicturePath("crane_rush")), 0);
     panel->showPelmoAds();
     EXPECT_EQ(Shown(*panel), "");
     EXPECT_EQ(Logged("no ads available"), 0) << "not ready: a show request says nothing";

@@ -64,6 +64,33 @@ TEST_F(Mends, OnlyPlainStoreLinksAreOpened) {
   }
 }
 
+// A store link written on its own line is the link without the line breaks around it.
+TEST_F(Mends, LinksAndPicturesOnTheirOwnLinesAreTrimmed) {
+  const std::string entry = "<game id=\"1\"><promoText>crane_rush</promoText><thumbURL>\n    " +
+                            std::string(FeedServer::kSampleHost) + PicturePath("crane_rush") +
+                            "\n  </thumbURL><Link>\n    " + StoreLink("crane_rush") +
+                            "\n  </Link></game>";
+  server().Put("/feed.xml", Feed("<count id=\"3\"/>", {entry}));
+  CrossPromo* panel = MakePanel("/feed.xml");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server().Requests(PicturePath("crane_rush")), 1);
+  panel->goPromoGame();
+  EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{StoreLink("crane_rush")});
+}
+
+// A feed of thousands of entries is read up to its cap, with one download at a time.
+TEST_F(Mends, AHugeFeedIsReadUpToItsCapWithOnePictureDownload) {
+  std::string feed = "<?xml version=\"1.0\"?>\n<games><count id=\"3\"/>";
+  for (int i = 0; i < 2000; ++i) feed += PromoGame(1, "game" + std::to_string(i));
+  server().Put("/feed.xml", feed + "</games>");
+  CrossPromo* panel = MakePanel("/feed.xml");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(panel->promoText, "game999");
+  EXPECT_EQ(server().Requests(PicturePath("game999")), 1);
+  EXPECT_EQ(server().Requests(PicturePath("game0")), 0);
+  EXPECT_EQ(LoggedContaining("2000 game elements; only the first 1000 are read"), 1);
+}
+
 // Every entry in rotation is this game: one full rotation of new fetches, one line,
 // then nothing until something asks again.
 TEST_F(Mends, FeedOfOnlyThisGameStopsAfterOneRotation) {

@@ -131,12 +131,13 @@ TEST_F(Rotation, IconShowsTheNextGameAfterEachTap) {
   }
 }
 
-TEST_F(Rotation, TwoEntriesWithThePickedIdEachDownloadTheirPicture) {
+// However often a feed repeats the picked id, one picture is fetched: the last one's.
+TEST_F(Rotation, TwoEntriesWithThePickedIdDownloadOnlyTheLastPicture) {
   server().Put("/feed.xml", Feed("<count id=\"2\"/>",
                                  {PromoGame(1, "crane_rush"), PromoGame(1, "harbour_builder")}));
   CrossPromo* panel = MakePanel("/feed.xml");
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(server().Requests(PicturePath("crane_rush")), 1);
+  EXPECT_EQ(server().Requests(PicturePath("crane_rush")), 0);
   EXPECT_EQ(server().Requests(PicturePath("harbour_builder")), 1);
   EXPECT_EQ(panel->promoText, "harbour_builder");
   EXPECT_EQ(panel->link, StoreLink("harbour_builder"));
