@@ -1,9 +1,10 @@
 #include "game/machines/ButtonRelay.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/KeyButtons.h"
 
 namespace ws {
 
@@ -16,18 +17,14 @@ void ButtonRelay::Start() {
   listener_ = b->onClick.AddListener([self] {
     if (self) self->onClick.Invoke();
   });
-}
-
-void ButtonRelay::Update() {
-  // While time stands still (pause, end screens) a panel covers the controls: no release.
-  if (key == KeyCode::None || Time::timeScale() == 0 || !Input::GetKeyDown(key)) return;
-  if (bound_)
-    bound_->Click();  // does nothing while its group is hidden
-  else
-    onClick.Invoke();
+  if (key == KeyCode::None) return;
+  const std::vector<KeyCode> keys = KeyButtons::KeysOf(button);
+  addedKey_ = std::find(keys.begin(), keys.end(), key) == keys.end();
+  if (addedKey_) KeyButtons::AddKey(button, key);
 }
 
 void ButtonRelay::OnDestroy() {
+  if (addedKey_) KeyButtons::RemoveKey(button, key);
   if (bound_) bound_->onClick.RemoveListener(listener_);
 }
 

@@ -3,9 +3,11 @@
 // comes and goes; so the level finds the button by path when it starts, listens to its
 // clicks while the level lives, and lets go when the level ends.
 //
-// On desktop `key` stands for the button: going down, it clicks the button when a
-// player could click it (its group is shown), so keyboard and touch do one thing. When
-// the gameplay scene runs on its own (no button found), the key fires `onClick` itself.
+// On desktop `key` stands for the button: while the level lives it is one of the
+// button's keys in the key table (KeyButtons.h), so it clicks the button only when a
+// player could (its group shown, nothing on top), and keyboard and touch do one thing.
+// When the gameplay scene runs on its own (no button found) the key does nothing: there
+// is no button for it to stand for.
 #pragma once
 
 #include <string>
@@ -27,11 +29,11 @@ class ButtonRelay : public Component {
 
  private:
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
   Ref<Button> bound_;
   int listener_ = 0;
+  bool addedKey_ = false;  // the key was not the button's before this level added it
 };
 
 }  // namespace ws

@@ -110,6 +110,14 @@ bool OnPointer(PointerEvent& e) {
   return false;
 }
 
+bool Covers(Vector2 screen) {
+  const AdSandbox* ads = AdSandbox::Existing();
+  if (!ads) return false;
+  if (ads->overlay().visible) return true;
+  const AdBanner& banner = ads->banner();
+  return banner.visible && AdBannerLayout::Current(banner.atTop).strip.Contains(screen);
+}
+
 bool OnKey(KeyCode key, bool down) {
   AdSandbox* ads = AdSandbox::Existing();
   // A key let go under the ad was pressed before it came up: the game sees it end.

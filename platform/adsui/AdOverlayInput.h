@@ -21,6 +21,9 @@ namespace ws::AdOverlayInput {
 
 // EventSystem's pointer filter: true when the ads took the event.
 bool OnPointer(PointerEvent& e);
+// EventSystem's cover test: true where a test ad (full screen) or a shown banner lies
+// over the game's UI.
+bool Covers(Vector2 screen);
 // Input's key filter: true when the ads took the key change.
 bool OnKey(KeyCode key, bool down);
 // Forgets the pointers being followed (Engine::Reset).

@@ -49,6 +49,7 @@ void AddHooks() { Engine::Get().AddHook(FramePhase::EndOfFrame, OnEndOfFrame); }
 
 const bool installed = [] {
   EventSystem::SetPointerFilter(AdOverlayInput::OnPointer);
+  EventSystem::SetCoverTest(AdOverlayInput::Covers);
   Input::SetKeyFilter(AdOverlayInput::OnKey);
   AddHooks();
   Engine::AddResetHook([] {

@@ -13,6 +13,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
+#include "platform/input/KeyButtons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
@@ -24,13 +25,14 @@ struct State {
   std::array<bool, kKeyCount> keyboard{};   // keyboard and scripts
   std::array<bool, kKeyCount> combined{};   // last combined held state
   std::array<int64_t, kKeyCount> downFrame{}, upFrame{};
+  std::array<int64_t, kKeyCount> pressFrame{};  // frame the keyboard (or a script) last pressed it
   std::vector<std::pair<KeyCode, bool>> queue;
   std::map<std::string, float, std::less<>> scriptAxes;
   std::map<const Object*, std::map<std::string, float, std::less<>>> widgetAxes;
   std::map<const Object*, std::set<KeyCode>> widgetKeys;
   std::map<const Object*, bool> layers;
-  std::vector<Input::AxisBinding> bindings;
-  bool bindingsLoaded = false;
+  std::map<const Object*, int64_t> widgetSince;       // frame each widget last began feeding
+  std::map<const Object*, int64_t> deferredReleases;  // tapped widgets, by frame of the tap
   float sensitivity = -1;  // < 0: read the setting
   bool hooked = false;
   bool resetHookAdded = false;
@@ -38,6 +40,7 @@ struct State {
   State() {
     downFrame.fill(-1);
     upFrame.fill(-1);
+    pressFrame.fill(-1);
   }
 };
 
@@ -65,7 +68,9 @@ bool WidgetHolds(const State& s, KeyCode k) {
 void Refresh(KeyCode k) {
   State& s = S();
   const int i = Index(k);
-  const bool held = s.keyboard[i] || (Input::controlsEnabled() && WidgetHolds(s, k));
+  // A key that stands for a button acts through the button only (KeyButtons).
+  const bool keyboard = s.keyboard[i] && !KeyButtons::NamesKey(k);
+  const bool held = keyboard || (Input::controlsEnabled() && WidgetHolds(s, k));
   if (held == s.combined[i]) return;
   s.combined[i] = held;
   (held ? s.downFrame : s.upFrame)[i] = Time::frameCount();
@@ -75,35 +80,71 @@ void RefreshAll() {
   for (int i = 1; i < kKeyCount; ++i) Refresh(static_cast<KeyCode>(i));
 }
 
+void ReleaseNow(const Object* widget);
+
+// One keyboard or script key change, after the ad layer's filter.
+void ApplyOne(KeyCode k, bool down) {
+  State& s = S();
+  if (s.keyboard[Index(k)] == down) return;
+  s.keyboard[Index(k)] = down;
+  if (down) s.pressFrame[Index(k)] = Time::frameCount();
+  KeyButtons::OnKey(k, down);
+  Refresh(k);
+}
+
+// Whether letting go of `k` now would end a press of this very frame.
+bool TappedNow(const State& s, KeyCode k) {
+  return s.keyboard[Index(k)] && s.pressFrame[Index(k)] == Time::frameCount();
+}
+
+// The frame's key changes, in order. A key let go in the same frame it went down is let
+// go in the next frame instead, so the tap reads as one press; so is anything that
+// follows for that key.
 void ApplyQueue() {
   State& s = S();
+  // Widgets tapped in an earlier frame are let go now (the UI's input work may run
+  // before or after this in the frame).
+  std::vector<const Object*> due;
+  for (auto [w, frame] : s.deferredReleases)
+    if (frame < Time::frameCount()) due.push_back(w);
+  for (const Object* w : due) {
+    s.deferredReleases.erase(w);
+    ReleaseNow(w);
+  }
   auto queue = std::move(s.queue);
   s.queue.clear();
+  std::set<KeyCode> deferred;
   for (auto [k, down] : queue) {
+    if (deferred.count(k) || (!down && TappedNow(s, k))) {
+      deferred.insert(k);
+      s.queue.emplace_back(k, down);
+      continue;
+    }
     if (Filtered(k, down)) continue;
-    s.keyboard[Index(k)] = down;
-    Refresh(k);
+    ApplyOne(k, down);
   }
 }
 
-void EnsureBindings() {
+bool Fed(const State& s, const Object* widget) {
+  return s.widgetAxes.count(widget) || s.widgetKeys.count(widget);
+}
+
+void ReleaseNow(const Object* widget) {
   State& s = S();
-  if (s.bindingsLoaded) return;
-  s.bindingsLoaded = true;
-  s.bindings = Input::DefaultBindings();
-  std::string path = Settings::DefaultFolder() + "/input.json";
-  if (std::ifstream(path).good()) Input::LoadBindings(path);
+  s.widgetAxes.erase(widget);
+  s.widgetSince.erase(widget);
+  auto it = s.widgetKeys.find(widget);
+  if (it == s.widgetKeys.end()) return;
+  std::set<KeyCode> keys = std::move(it->second);
+  s.widgetKeys.erase(it);
+  for (KeyCode k : keys) Refresh(k);
 }
 
-bool ReadKeys(const Value& list, std::vector<KeyCode>& out, std::string& error) {
-  if (!list.isArray()) return error = "a list of key names", false;
-  out.clear();
-  for (const Value& v : list.asArray()) {
-    std::optional<KeyCode> k = v.isString() ? KeyCodeFromName(v.asString()) : std::nullopt;
-    if (!k) return error = "unknown key " + (v.isString() ? "\"" + v.asString() + "\"" : ToJson(v)), false;
-    out.push_back(*k);
-  }
-  return true;
+// A widget begins feeding: a release still pending from a tap is void.
+void Feeding(const Object* widget) {
+  State& s = S();
+  if (!Fed(s, widget)) s.widgetSince[widget] = Time::frameCount();
+  s.deferredReleases.erase(widget);
 }
 
 }  // namespace
@@ -122,13 +163,6 @@ float Input::GetAxis(std::string_view name) {
   float sum = script;
   for (const auto& [w, axes] : s.widgetAxes)
     if (auto it = axes.find(name); it != axes.end()) sum += it->second;
-  EnsureBindings();
-  for (const AxisBinding& b : s.bindings) {
-    if (b.axis != name) continue;
-    bool neg = std::any_of(b.negative.begin(), b.negative.end(), [&](KeyCode k) { return s.keyboard[Index(k)]; });
-    bool pos = std::any_of(b.positive.begin(), b.positive.end(), [&](KeyCode k) { return s.keyboard[Index(k)]; });
-    sum += (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
-  }
   return std::clamp(sum, -1.0f, 1.0f);
 }
 
@@ -192,13 +226,24 @@ void Input::QueueKey(KeyCode key, bool down) {
 
 void Input::ApplyKey(KeyCode key, bool down) {
   EnsureHooks();
-  if (key == KeyCode::None || key == KeyCode::Count || Filtered(key, down)) return;
-  S().keyboard[Index(key)] = down;
-  Refresh(key);
+  if (key == KeyCode::None || key == KeyCode::Count) return;
+  State& s = S();
+  // Let go in the frame it went down (a quick tap between two polls): next frame. Once
+  // a change of this key waits, the ones after it wait too.
+  const bool tapped = !down && TappedNow(s, key);
+  const bool waiting =
+      std::any_of(s.queue.begin(), s.queue.end(), [&](const auto& q) { return q.first == key; });
+  if (tapped || waiting) {
+    s.queue.emplace_back(key, down);
+    return;
+  }
+  if (Filtered(key, down)) return;
+  ApplyOne(key, down);
 }
 
 void Input::SetWidgetAxis(const Object* widget, std::string_view axis, float value) {
   if (axis.empty()) return;
+  if (value != 0) Feeding(widget);
   auto& axes = S().widgetAxes[widget];
   if (value == 0) {
     if (auto it = axes.find(axis); it != axes.end()) axes.erase(it);
@@ -211,6 +256,7 @@ void Input::SetWidgetAxis(const Object* widget, std::string_view axis, float val
 void Input::SetWidgetKey(const Object* widget, KeyCode key, bool held) {
   EnsureHooks();
   if (key == KeyCode::None || key == KeyCode::Count) return;
+  if (held) Feeding(widget);
   auto& keys = S().widgetKeys[widget];
   if (held) keys.insert(key);
   else keys.erase(key);
@@ -222,73 +268,13 @@ void Input::SetKeyFilter(KeyFilter filter) { Filter() = std::move(filter); }
 
 void Input::ReleaseWidget(const Object* widget) {
   State& s = S();
-  s.widgetAxes.erase(widget);
-  auto it = s.widgetKeys.find(widget);
-  if (it == s.widgetKeys.end()) return;
-  std::set<KeyCode> keys = std::move(it->second);
-  s.widgetKeys.erase(it);
-  for (KeyCode k : keys) Refresh(k);
-}
-
-std::vector<Input::AxisBinding> Input::DefaultBindings() {
-  using K = KeyCode;
-  return {
-      {"Horizontal", {K::A, K::LeftArrow}, {K::D, K::RightArrow}},
-      {"Vertical", {K::S, K::DownArrow}, {K::W, K::UpArrow}},
-  };
-}
-
-bool Input::LoadBindings(const std::string& path) {
-  State& s = S();
-  s.bindingsLoaded = true;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  JsonParseResult r = ParseJson(text.str());
-  if (!in || !r.ok()) {
-    Log::Error("Input bindings " + path + ": " + (in ? r.error : std::string("cannot read the file")));
-    return false;
+  // Pressed and let go within one frame: it still counts for this frame.
+  if (auto it = s.widgetSince.find(widget);
+      it != s.widgetSince.end() && it->second == Time::frameCount() && Fed(s, widget)) {
+    s.deferredReleases[widget] = Time::frameCount();
+    return;
   }
-  const Value* axes = r.value.isObject() ? r.value.find("input") : nullptr;
-  axes = axes && axes->isObject() ? axes->find("axes") : nullptr;
-  if (!axes) return true;  // the file configures something else
-  if (!axes->isObject()) {
-    Log::Error("Input bindings " + path + ": input.axes must be an object");
-    return false;
-  }
-  std::vector<AxisBinding> result = DefaultBindings();
-  bool ok = true;
-  for (const auto& [name, binding] : axes->asObject()) {
-    AxisBinding b{name, {}, {}};
-    std::string error;
-    const Value* neg = binding.isObject() ? binding.find("negative") : nullptr;
-    const Value* pos = binding.isObject() ? binding.find("positive") : nullptr;
-    if (!binding.isObject()) error = "must be an object with \"negative\" and \"positive\" key lists";
-    else if (neg && !ReadKeys(*neg, b.negative, error)) error = "negative: " + error;
-    else if (pos && !ReadKeys(*pos, b.positive, error)) error = "positive: " + error;
-    if (!error.empty()) {
-      Log::Error("Input bindings " + path + ": input.axes." + name + ": " + error);
-      ok = false;
-      continue;
-    }
-    // The file wins. (The name goes to the lambda as a plain reference: clang 14 cannot
-    // capture a structured binding.)
-    const std::string& axis = name;
-    std::erase_if(result, [&axis](const AxisBinding& d) { return d.axis == axis; });
-    result.push_back(std::move(b));
-  }
-  s.bindings = std::move(result);
-  return ok;
-}
-
-void Input::SetBindings(std::vector<AxisBinding> bindings) {
-  S().bindingsLoaded = true;
-  S().bindings = std::move(bindings);
-}
-
-const std::vector<Input::AxisBinding>& Input::bindings() {
-  EnsureBindings();
-  return S().bindings;
+  ReleaseNow(widget);
 }
 
 void Input::RegisterLayer(const Object* layer, bool enabled) {
@@ -308,6 +294,7 @@ void Input::Reset() {
   s = State();
   s.hooked = hooked;
   s.resetHookAdded = resetHookAdded;
+  KeyButtons::Reset();
 }
 
 void Input::EnsureHooks() {
@@ -315,6 +302,7 @@ void Input::EnsureHooks() {
   if (s.hooked) return;
   s.hooked = true;
   Engine::Get().AddHook(FramePhase::Input, ApplyQueue);
+  KeyButtons::Install();
   if (!s.resetHookAdded) {
     s.resetHookAdded = true;
     Engine::AddResetHook([] {

@@ -1,10 +1,11 @@
 // The touch-control facility: named virtual axes, key tests and the look drag.
 //
 // Axes. GetAxis(name) sums what feeds the axis now and clamps it to -1..1: on-screen
-// widgets (joysticks, hold buttons) under an enabled control layer, keyboard bindings
-// (two key lists per axis, -1 and +1, from content/config/input.json), and values
-// set by scripts. There is no smoothing: a held button or key gives exactly -1 or +1
-// from the frame it goes down and 0 from the frame it goes up.
+// widgets (joysticks, hold buttons) under an enabled control layer, and values set by
+// scripts. There is no smoothing: a held button gives exactly -1 or +1 from the frame
+// it goes down and 0 from the frame it goes up. Keys feed no axis of their own: a key
+// acts through the on-screen button it stands for (KeyButtons.h), so it drives nothing
+// while that button is hidden, disabled or covered.
 //
 // Look axes. "Mouse X" and "Mouse Y" are the movement of pointers that went down on no
 // UI element (a finger dragging the view, or the mouse), in reference-resolution pixels
@@ -13,13 +14,19 @@
 //
 // Keys. GetKey(k) is true while a keyboard key, a script or an on-screen hold button
 // standing for k holds it; GetKeyDown(k) only in the frame it went down, GetKeyUp(k)
-// only in the frame it was let go. Key changes from the keyboard and from scripts
-// (SetKey) take effect at the start of the next frame, so a key pressed between frames
-// reads down for all of that frame; widget presses count in the frame they happen.
+// only in the frame it was let go. A key named by a button of the key table (while that
+// button exists) reads only through a hold button standing for it: the keyboard
+// presses the button, the button holds the key. Key changes from the keyboard and from scripts
+// (SetKey) take effect at the start of the next frame, so a key pressed between frames reads down
+// for all of that frame; widget presses count in the frame they happen.
+//
+// Taps. A press and release that arrive within one frame still count as one press: the
+// key (or the widget) reads held, and down, for that frame and is let go in the next,
+// so GetKeyDown fires once and a button's axis is fed for one frame.
 //
 // The control layer. While every TouchControls layer of the scene is disabled (the
-// screen manager switches it off while loading), widgets, key bindings and script axes
-// give 0 and widget keys are released; keyboard keys themselves still read (Escape).
+// screen manager switches it off while loading), widgets and script axes give 0 and
+// widget keys are released; keyboard keys themselves still read (Escape).
 #pragma once
 
 #include <functional>
@@ -69,19 +76,6 @@ class Input {
   // Reset keeps it.
   using KeyFilter = std::function<bool(KeyCode key, bool down)>;
   static void SetKeyFilter(KeyFilter filter);
-
-  // ---- Key bindings ----
-  struct AxisBinding {
-    std::string axis;
-    std::vector<KeyCode> negative, positive;
-  };
-  // Replaces the bindings by those in `path` ({"input": {"axes": {"Horizontal":
-  // {"negative": ["A", "LeftArrow"], "positive": ["D", "RightArrow"]}}}}). A bad file or
-  // entry logs one error naming it and keeps the defaults for what it could not read.
-  static bool LoadBindings(const std::string& path);
-  static void SetBindings(std::vector<AxisBinding> bindings);
-  static const std::vector<AxisBinding>& bindings();
-  static std::vector<AxisBinding> DefaultBindings();
 
   // ---- Layer bookkeeping (TouchControls) ----
   static void RegisterLayer(const Object* layer, bool enabled);

@@ -5,8 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 
 namespace ws::ScriptInput {
@@ -18,20 +16,16 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
-// The button at `path` if a player could use it now.
+// The button at `path` if a player could use it now: a finger at its centre would land
+// on it (Button::IsReachable).
 Button* UsableButton(std::string_view path, std::string* error) {
   GameObject* go = GameObject::FindByPath(path);
   std::string where(path);
   if (!go) return Fail(error, "no object at " + where), nullptr;
   Button* b = go->GetComponent<Button>();
   if (!b) return Fail(error, where + " has no Button"), nullptr;
-  if (!go->activeInHierarchy()) return Fail(error, where + " is not active"), nullptr;
-  for (const Transform* t = &go->transform(); t; t = t->parent())
-    if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && !c->enabled())
-      return Fail(error, where + " is on a disabled canvas"), nullptr;
-  GroupState g = GroupStateOf(*go);
-  if (g.alpha <= 0 || !g.blocksRaycasts) return Fail(error, where + " cannot be touched (canvas group)"), nullptr;
-  if (!b->IsInteractable()) return Fail(error, where + " is not interactable"), nullptr;
+  std::string why;
+  if (!b->IsReachable(&why)) return Fail(error, why), nullptr;
   return b;
 }
 
@@ -70,7 +64,12 @@ bool Release(std::string_view path, std::string* error) {
   if (!go) return Fail(error, "no object at " + std::string(path));
   Button* b = go->GetComponent<Button>();
   if (!b) return Fail(error, std::string(path) + " has no Button");
+  // The finger lifts whatever lies on top now; only a button it could still reach
+  // counts as let go the way the script means it.
+  std::string why;
+  const bool reachable = b->IsReachable(&why);
   if (!b->Release()) return Fail(error, std::string(path) + " was not pressed by the script");
+  if (!reachable) return Fail(error, "let go, but " + why);
   return true;
 }
 

@@ -11,9 +11,11 @@
 //                                                 origin), "down" / "move" / "up", handled
 //                                                 in the next frame like a real touch
 //
-// click, press and release act like a finger on the button itself: they fail when the
-// button is not usable by a player (inactive, not interactable, on a disabled canvas,
-// or under a fully transparent or pass-through canvas group).
+// click, press and release act like a finger at the button's centre: they fail when a
+// player could not use the button there (inactive, not interactable, on a disabled
+// canvas, under a fully transparent or pass-through canvas group, or with something
+// else on top at its centre: a modal panel, an ad). A release under something on top
+// still lets the button go (no click), and fails.
 #pragma once
 
 #include <string>

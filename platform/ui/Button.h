@@ -8,6 +8,8 @@
 // the target graphic (the Graphic on its own object unless set).
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
@@ -30,6 +32,13 @@ class Button : public Component, public PointerHandler {
   // Interactable and every canvas group above allows it, and active and enabled.
   bool IsInteractable() const;
   bool isPressed() const { return pressedBy_ != kNotPressed; }
+
+  // Whether a player's finger could press the button now: it is active, enabled and
+  // interactable, on an enabled canvas, not under a transparent or pass-through canvas
+  // group, and a finger at its centre would land on it: nothing drawn above it there
+  // (a modal panel, another element, an ad over every canvas). False with `why` set to
+  // one line saying what stops it.
+  bool IsReachable(std::string* why = nullptr) const;
 
   // What a finger does, for scripts and code: each checks IsInteractable first and
   // returns false (raising nothing) when the button cannot be used.

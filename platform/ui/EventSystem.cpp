@@ -187,6 +187,16 @@ void Process(const PointerEvent& event) {
 
 void SetPointerFilter(PointerFilter filter) { Filter() = std::move(filter); }
 
+namespace {
+CoverTest& Cover() {
+  static CoverTest test;
+  return test;
+}
+}  // namespace
+
+void SetCoverTest(CoverTest test) { Cover() = std::move(test); }
+bool IsCovered(Vector2 screen) { return Cover() && Cover()(screen); }
+
 void ProcessQueued() {
   auto events = std::move(S().queue);
   S().queue.clear();

@@ -45,10 +45,18 @@ void Process(const PointerEvent& e);
 // One filter at a time; nullptr removes it. Reset keeps it.
 using PointerFilter = std::function<bool(PointerEvent&)>;
 void SetPointerFilter(PointerFilter filter);
+// Something drawn above every canvas (a full-screen ad, a banner) says whether it
+// covers a screen point, so that what asks whether a finger there would reach the UI
+// (keys standing for buttons, scripted clicks) hears no. One test at a time; nullptr
+// removes it. Reset keeps it.
+using CoverTest = std::function<bool(Vector2 screen)>;
+void SetCoverTest(CoverTest test);
+bool IsCovered(Vector2 screen);
 // Handles the queued events (the input phase calls it).
 void ProcessQueued();
 
-// The topmost element hit at `screen`, or nullptr.
+// The topmost element hit at `screen`, or nullptr (what lies above every canvas is not
+// seen here: see IsCovered).
 Graphic* Raycast(Vector2 screen);
 // Every element hit at `screen`, topmost first.
 std::vector<Graphic*> RaycastAll(Vector2 screen);

@@ -1,7 +1,8 @@
 // The touch-control facility as machines read it: axes from on-screen sticks and hold
-// buttons (exactly ±1 from the frame they go down), key tests that last one frame, the
-// look drag in reference pixels, key bindings from data, the control layer's switch,
-// and the scripted input actions.
+// buttons (exactly ±1 from the frame they go down), key tests that last one frame, taps
+// that last less than a frame, the look drag in reference pixels, keys that act only
+// through the buttons they stand for (the key table), the control layer's switch, and
+// the scripted input actions.
 #include <cstdio>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "platform/input/HoldButton.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
+#include "platform/input/KeyButtons.h"
 #include "platform/input/ScriptInput.h"
 #include "platform/input/TouchControls.h"
 #include "tests/ui/UiFixture.h"
@@ -40,7 +42,8 @@ void PrintTo(const Sample& s, std::ostream* os) {
 }
 
 // A control layer with a joystick (centre 200, 200; radius 100) and two hold buttons
-// for "MCLR" (-1 at x 1000, +1 at x 1150) that also stand for the keys Q and E.
+// for "MCLR" (-1 at x 1000, +1 at x 1150) that also stand for the keys Q and E; the key
+// table has the keyboard's Q and E press them.
 struct Controls {
   TouchControls* layer;
   Joystick* stick;
@@ -74,6 +77,8 @@ class InputTest : public UiFixture {
     };
     out.left = hold("Left", 1000, -1, KeyCode::Q);
     out.right = hold("Right", 1150, 1, KeyCode::E);
+    KeyButtons::SetKeys("/Controls/Left", {KeyCode::Q});
+    KeyButtons::SetKeys("/Controls/Right", {KeyCode::E});
     return out;
   }
   static void Touch(PointerPhase phase, int finger, Vector2 at) { EventSystem::Queue({phase, finger, at}); }
@@ -173,56 +178,174 @@ TEST_F(InputTest, KeyDownLastsOneFrameWhateverHoldsTheKey) {
   }
 }
 
-TEST_F(InputTest, KeyBindingsFeedAxesFromData) {
-  Probe& p = MakeProbe();
-  axisName = "Vertical";
-  Input::QueueKey(KeyCode::W, true);
-  Frames(1);
-  EXPECT_EQ(p.samples.back().axis, 1);
-  Input::QueueKey(KeyCode::DownArrow, true);  // up and down together cancel
-  Frames(1);
-  EXPECT_EQ(p.samples.back().axis, 0);
-  EXPECT_EQ(Input::GetAxis("Fire1"), 0);  // the shipped bindings give Fire1 to Space
-  Input::QueueKey(KeyCode::Space, true);
-  Frames(1);
-  EXPECT_EQ(Input::GetAxis("Fire1"), 1);
+TEST_F(InputTest, KeysActOnlyThroughAButtonAPlayerCouldPress) {
+  struct Row {
+    const char* name;
+    std::function<void(Controls&, Button& go)> before;  // done before the keys go down
+    bool reachable;
+  };
+  const Row rows[] = {
+      {"shown", [](Controls&, Button&) {}, true},
+      {"hidden",
+       [](Controls& c, Button& go) {
+         c.right->gameObject().SetActive(false);
+         go.gameObject().SetActive(false);
+       },
+       false},
+      {"not interactable",
+       [](Controls& c, Button& go) {
+         c.right->SetInteractable(false);
+         go.SetInteractable(false);
+       },
+       false},
+      {"under a modal panel",
+       [this](Controls&, Button&) {
+         Canvas& modal = MakeCanvas("Modal", 10);
+         Element(modal, "Backdrop", {0, 0, 1280, 720}).AddComponent<Image>();
+       },
+       false},
+      {"under an ad",
+       [](Controls&, Button&) { EventSystem::SetCoverTest([](Vector2) { return true; }); }, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    Controls c = MakeControls();
+    Canvas& menu = MakeCanvas("Menu");
+    std::vector<std::string> log;
+    Button& go = MakeButton(menu, "Go", {500, 500, 100, 50}, &log);
+    KeyButtons::SetKeys("/Menu/Go", {KeyCode::G, KeyCode::Return});
+    axisName = "MCLR";
+    probeKey = KeyCode::E;
+    Probe& p = MakeProbe();
+    r.before(c, go);
+    Input::QueueKey(KeyCode::E, true);
+    Input::QueueKey(KeyCode::G, true);
+    Frames(1);
+    EXPECT_EQ(p.samples.back(),
+              (r.reachable ? Sample{1, true, true, false} : Sample{0, false, false, false}));
+    EXPECT_EQ(c.right->isPressed(), r.reachable);
+    Input::QueueKey(KeyCode::E, false);
+    Input::QueueKey(KeyCode::G, false);
+    Frames(1);
+    EXPECT_EQ(p.samples.back(),
+              (r.reachable ? Sample{0, false, false, true} : Sample{0, false, false, false}));
+    const std::vector<std::string> clicked = {"Go.press", "Go.release", "Go.click"};
+    EXPECT_EQ(log, r.reachable ? clicked : std::vector<std::string>());
+    EventSystem::SetCoverTest(nullptr);
+  }
+}
 
-  const std::string path = ::testing::TempDir() + "/bindings.json";
-  std::ofstream(path) << R"({"input": {"axes": {"Fire1": {"positive": ["F"]},
-                                            "Broken": {"positive": ["NoSuchKey"]}}}})";
-  Log::ClearHistory();
-  EXPECT_FALSE(Input::LoadBindings(path));
-  ASSERT_EQ(Log::History().size(), 1u);
-  EXPECT_NE(Log::History()[0].text.find(path), std::string::npos);
-  EXPECT_NE(Log::History()[0].text.find("input.axes.Broken"), std::string::npos);
-  EXPECT_EQ(Input::GetAxis("Fire1"), 0);      // rebound to F
-  EXPECT_EQ(Input::GetAxis("Vertical"), 0);   // defaults kept: W and DownArrow held
-  Input::QueueKey(KeyCode::DownArrow, false);
+TEST_F(InputTest, AKeyPressedWhileItsButtonIsHiddenWaitsForTheNextPress) {
+  Controls c = MakeControls();
+  c.right->gameObject().SetActive(false);
+  Input::QueueKey(KeyCode::E, true);
   Frames(1);
-  EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+  c.right->gameObject().SetActive(true);  // the group shows while the key is still held
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("MCLR"), 0);
+  EXPECT_FALSE(Input::GetKey(KeyCode::E));  // the keyboard's E is the button's
+  Input::QueueKey(KeyCode::E, false);
+  Input::QueueKey(KeyCode::E, true);
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("MCLR"), 1);
+  // Two keys for one button: the first to lift lets it go.
+  KeyButtons::SetKeys("/Controls/Right", {KeyCode::E, KeyCode::RightArrow});
+  Input::QueueKey(KeyCode::RightArrow, true);
+  Frames(1);
+  Input::QueueKey(KeyCode::E, false);
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("MCLR"), 0);
+}
+
+TEST_F(InputTest, APressAndReleaseWithinOneFrameCountsOnce) {
+  struct Row {
+    const char* name;
+    std::function<void()> tap;
+  };
+  const Row rows[] = {
+      {"keyboard", [] { Input::QueueKey(KeyCode::E, true), Input::QueueKey(KeyCode::E, false); }},
+      {"script", [] { ScriptInput::Key("E", true), ScriptInput::Key("E", false); }},
+      {"finger on the button",
+       [] {
+         Touch(PointerPhase::Down, 4, {1200, 150}), Touch(PointerPhase::Up, 4, {1200, 150});
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    MakeControls();
+    axisName = "MCLR";
+    probeKey = KeyCode::E;
+    Probe& p = MakeProbe();
+    Frames(1);
+    r.tap();
+    Frames(3);
+    const std::vector<Sample> want = {{0, false, false, false},
+                                      {1, true, true, false},
+                                      {0, false, false, true},
+                                      {0, false, false, false}};
+    EXPECT_EQ(p.samples, want);
+  }
+  // An action button tapped by its key within one frame: one click.
+  Canvas& menu = MakeCanvas("Menu");
+  std::vector<std::string> log;
+  MakeButton(menu, "Go", {500, 500, 100, 50}, &log);
+  KeyButtons::SetKeys("/Menu/Go", {KeyCode::G});
+  Input::QueueKey(KeyCode::G, true);
+  Input::QueueKey(KeyCode::G, false);
+  Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"Go.press", "Go.release", "Go.click"}));
+}
+
+TEST_F(InputTest, KeyTableFromData) {
+  const std::string path = ::testing::TempDir() + "/keys.json";
+  std::ofstream(path) << R"({"input": {"buttons": {"/Menu/Go": ["G", "Space"],
+                                                    "/Menu/Bad": ["NoSuchKey"],
+                                                    "Menu/NoSlash": ["A"]},
+                                        "axes": {"Fire1": {"positive": ["F"]}}}})";
+  Log::ClearHistory();
+  EXPECT_FALSE(KeyButtons::LoadTable(path));
+  std::vector<std::string> errors;
+  for (const LogEntry& e : Log::History()) errors.push_back(e.text);
+  ASSERT_EQ(errors.size(), 3u);
+  for (const std::string& e : errors) EXPECT_NE(e.find(path), std::string::npos) << e;
+  EXPECT_NE(errors[0].find("input.axes"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("input.buttons./Menu/Bad: unknown key \"NoSuchKey\""), std::string::npos)
+      << errors[1];
+  EXPECT_NE(errors[2].find("input.buttons.Menu/NoSlash"), std::string::npos) << errors[2];
+  EXPECT_EQ(KeyButtons::KeysOf("/Menu/Go"), (std::vector<KeyCode>{KeyCode::G, KeyCode::Space}));
+  EXPECT_TRUE(KeyButtons::KeysOf("/Menu/Bad").empty());
   std::remove(path.c_str());
+
+  // The shipped table gives every button of the control groups its keys.
+  ASSERT_TRUE(KeyButtons::LoadTable("content/config/input.json"));
+  EXPECT_EQ(KeyButtons::KeysOf("/Canvas/Controls/MobileCraneControls/SlewLeft"),
+            (std::vector<KeyCode>{KeyCode::A, KeyCode::LeftArrow}));
+  EXPECT_EQ(KeyButtons::KeysOf("/Canvas/Controls/MobileCraneControls/Release"),
+            (std::vector<KeyCode>{KeyCode::Space}));
 }
 
 TEST_F(InputTest, DisabledControlLayerFeedsNothing) {
   Controls c = MakeControls();
   Touch(PointerPhase::Down, 0, {1050, 150});
   Input::QueueKey(KeyCode::Escape, true);
-  Input::QueueKey(KeyCode::W, true);
   Input::SetAxis("Fire2", 1);
   Frames(1);
   ASSERT_EQ(Input::GetAxis("MCLR"), -1);
   c.layer->SetEnabled(false);  // the screen manager does this while loading
   EXPECT_FALSE(Input::controlsEnabled());
   EXPECT_EQ(Input::GetAxis("MCLR"), 0);
-  EXPECT_EQ(Input::GetAxis("Vertical"), 0);
   EXPECT_EQ(Input::GetAxis("Fire2"), 0);
   EXPECT_FALSE(Input::GetKey(KeyCode::Q));
   EXPECT_TRUE(Input::GetKey(KeyCode::Escape));  // the keyboard itself still reads
   Touch(PointerPhase::Down, 1, {200, 200});     // a new touch on the stick does nothing
   Frames(1);
   EXPECT_FALSE(c.stick->isHeld());
+  Input::QueueKey(KeyCode::E, true);  // a key's hold button feeds nothing either
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("MCLR"), 0);
   c.layer->SetEnabled(true);
-  EXPECT_EQ(Input::GetAxis("Vertical"), 1);
   EXPECT_EQ(Input::GetAxis("Fire2"), 1);
 }
 
@@ -283,7 +406,8 @@ TEST_F(InputTest, ScriptActionsActLikeAFingerOrSayWhyNot) {
     const char* reason;
   };
   const Bad bad[] = {
-      {"missing object", [](std::string* e) { return ScriptInput::Click("/Menu/Nope", e); }, "no object"},
+      {"missing object", [](std::string* e) { return ScriptInput::Click("/Menu/Nope", e); },
+       "no object"},
       {"no button", [](std::string* e) { return ScriptInput::Click("/Menu", e); }, "has no Button"},
       {"not interactable",
        [&](std::string* e) {
@@ -298,9 +422,23 @@ TEST_F(InputTest, ScriptActionsActLikeAFingerOrSayWhyNot) {
          return ScriptInput::Click("/Menu/Play", e);
        },
        "disabled canvas"},
-      {"unknown key", [](std::string* e) { return ScriptInput::Key("Hyper", true, e); }, "unknown key"},
-      {"pointer phase", [](std::string* e) { return ScriptInput::Pointer("tap", {1, 1}, 0, e); }, "down, move or up"},
-      {"release unpressed", [](std::string* e) { return ScriptInput::Release("/Controls/Left", e); }, "not pressed"},
+      {"under a modal panel",
+       [&](std::string* e) {
+         menu.SetEnabled(true);
+         Canvas& modal = MakeCanvas("Modal", 5);
+         Element(modal, "Card", {450, 450, 200, 150}).AddComponent<Image>();
+         return ScriptInput::Click("/Menu/Play", e);
+       },
+       "/Menu/Play is under /Modal/Card"},
+      {"unknown key", [](std::string* e) { return ScriptInput::Key("Hyper", true, e); },
+       "unknown key"},
+      {"pointer phase",
+       [](std::string* e) {
+         return ScriptInput::Pointer("tap", {1, 1}, 0, e);
+       },
+       "down, move or up"},
+      {"release unpressed",
+       [](std::string* e) { return ScriptInput::Release("/Controls/Left", e); }, "not pressed"},
   };
   log.clear();
   for (const Bad& b : bad) {
@@ -325,4 +463,11 @@ TEST_F(InputTest, ScriptActionsActLikeAFingerOrSayWhyNot) {
   Frames(1);
   EXPECT_EQ(p.samples.back().axis, 0);
   EXPECT_FALSE(c.left->isPressed() || c.right->isPressed());
+
+  // A panel shows over a held button: the scripted finger still lifts, and says so.
+  EXPECT_TRUE(ScriptInput::Press("/Controls/Left", &err)) << err;
+  Element(MakeCanvas("Popup", 5), "Card", {900, 50, 300, 200}).AddComponent<Image>();
+  EXPECT_FALSE(ScriptInput::Release("/Controls/Left", &err));
+  EXPECT_NE(err.find("let go, but /Controls/Left is under /Popup/Card"), std::string::npos) << err;
+  EXPECT_FALSE(c.left->isPressed());
 }

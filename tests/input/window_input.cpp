@@ -147,3 +147,20 @@ TEST_F(WindowInput, KeyDownCountsOnceAndRepeatsAreNotNewPresses) {
   frame();
   EXPECT_EQ(seen, (std::vector<Seen>{{true, true}, {true, false}, {true, false}, {false, false}}));
 }
+
+TEST_F(WindowInput, AQuickTapBetweenTwoFramesIsOnePress) {
+  struct Seen {
+    bool held, down, up;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  Key(SDL_KEYDOWN, SDLK_SPACE);  // both reach the window before the next frame polls
+  Key(SDL_KEYUP, SDLK_SPACE);
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    seen.push_back({Input::GetKey(KeyCode::Space), Input::GetKeyDown(KeyCode::Space),
+                    Input::GetKeyUp(KeyCode::Space)});
+  }
+  EXPECT_EQ(seen,
+            (std::vector<Seen>{{true, true, false}, {false, false, true}, {false, false, false}}));
+}

@@ -15,6 +15,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace ws;
 
@@ -42,24 +45,38 @@ TEST_F(LevelPieces, RelayPassesClicksAndItsKeyOnlyWhileAPlayerCouldClick) {
     const char* name;
     bool withButton;   // the menus are loaded
     bool groupShown;   // the button's control group is active
+    bool covered;      // a panel lies over the button
     bool click;        // the button is clicked (else the key goes down)
     int fired;
   };
   const Row rows[] = {
-      {"button clicked", true, true, true, 1},
-      {"key while the group is shown", true, true, false, 1},
-      {"key while the group is hidden", true, false, false, 0},
-      {"key without the menus", false, false, false, 1},
+      {"button clicked", true, true, false, true, 1},
+      {"key while the group is shown", true, true, false, false, 1},
+      {"key while the group is hidden", true, false, false, false, 0},
+      {"key while a panel covers the button", true, true, true, false, 0},
+      {"key without the menus", false, false, false, false, 0},  // no button to stand for
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SetUp();
     GameObject* group = GameObject::Create("Group");
+    group->AddComponent<Canvas>();
     Button* button = nullptr;
     if (r.withButton) {
       GameObject* b = GameObject::Create("Release");
       b->transform().SetParent(&group->transform(), false);
+      b->AddComponent<RectTransform>();  // 100 x 100 at the screen's centre
+      b->AddComponent<Image>();
       button = b->AddComponent<Button>();
+    }
+    if (r.covered) {
+      GameObject* panel = GameObject::Create("Panel");
+      panel->AddComponent<Canvas>()->sortingOrder = 5;
+      panel->AddComponent<Image>();
+      GameObject* card = GameObject::Create("Card");
+      card->transform().SetParent(&panel->transform(), false);
+      card->AddComponent<RectTransform>()->StretchToParent();
+      card->AddComponent<Image>();
     }
     GameObject* level = GameObject::Create("Level");
     auto* relay = level->AddComponent<ButtonRelay>();
