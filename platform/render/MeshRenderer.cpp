@@ -9,6 +9,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Graphics.h"
 
+WORKSITE_ENUM(ws::TextureWrapMode, Repeat, Clamp)
+
 namespace ws {
 
 namespace {
@@ -17,42 +19,47 @@ std::vector<MeshRenderer*>& Renderers() {
   return list;
 }
 
-// Textures named in scene data, loaded once per path (relative paths from the source
-// root, where content/ lives).
-TexturePtr SceneTexture(const std::string& path) {
-  static std::map<std::string, TexturePtr> cache;
+// Textures named in scene data, loaded once per path and wrap mode (relative paths from
+// the source root, where content/ lives).
+TexturePtr SceneTexture(const std::string& path, TextureWrapMode wrap) {
+  static std::map<std::pair<std::string, TextureWrapMode>, TexturePtr> cache;
   if (path.empty()) return nullptr;
-  auto it = cache.find(path);
+  auto it = cache.find({path, wrap});
   if (it != cache.end()) return it->second;
   std::string error;
   TexturePtr tex = Texture::LoadFile(path, &error);
 #ifdef WORKSITE_SOURCE_DIR
-  if (!tex && path[0] != '/') tex = Texture::LoadFile(std::string(WORKSITE_SOURCE_DIR) + "/" + path);
+  if (!tex && path[0] != '/')
+    tex = Texture::LoadFile(std::string(WORKSITE_SOURCE_DIR) + "/" + path);
 #endif
   if (!tex) Log::Error("MeshRenderer: " + error);
-  cache.emplace(path, tex);
+  if (tex) tex->wrapMode = wrap;
+  cache.emplace(std::pair{path, wrap}, tex);
   return tex;
 }
 
 // Scene renderers with equal colour and textures share one material, so they batch.
-MaterialPtr SceneMaterial(const Color& c, const std::string& mainPath, const std::string& decalPath) {
-  using Key = std::tuple<float, float, float, float, std::string, std::string>;
+MaterialPtr SceneMaterial(const Color& c, const std::string& mainPath, const std::string& decalPath,
+                          TextureWrapMode wrap) {
+  using Key = std::tuple<float, float, float, float, std::string, std::string, TextureWrapMode>;
   static std::map<Key, MaterialPtr> cache;
-  Key key{c.r, c.g, c.b, c.a, mainPath, decalPath};
+  Key key{c.r, c.g, c.b, c.a, mainPath, decalPath, wrap};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto m = Material::Create(c);
   m->name = "scene material";
-  m->mainTexture = SceneTexture(mainPath);
-  if (TexturePtr decal = SceneTexture(decalPath)) m->SetTexture("_DecalTex", decal);
+  m->mainTexture = SceneTexture(mainPath, wrap);
+  if (TexturePtr decal = SceneTexture(decalPath, wrap)) m->SetTexture("_DecalTex", decal);
   cache.emplace(key, m);
   return m;
 }
 }  // namespace
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr m) {
-  if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
-  else sharedMaterials[0] = std::move(m);
+  if (sharedMaterials.empty())
+    sharedMaterials.push_back(std::move(m));
+  else
+    sharedMaterials[0] = std::move(m);
   instanced_ = false;
 }
 
@@ -60,8 +67,10 @@ MaterialPtr MeshRenderer::material() {
   if (!instanced_) {
     MaterialPtr shared = sharedMaterial();
     MaterialPtr own = shared ? shared->Clone() : Material::Create();
-    if (sharedMaterials.empty()) sharedMaterials.push_back(own);
-    else sharedMaterials[0] = own;
+    if (sharedMaterials.empty())
+      sharedMaterials.push_back(own);
+    else
+      sharedMaterials[0] = own;
     instanced_ = true;
   }
   return sharedMaterials[0];
@@ -123,7 +132,7 @@ Color MeshRenderer::sceneColor() const {
 }
 
 void MeshRenderer::UseSceneMaterial(Color c) {
-  SetSharedMaterial(SceneMaterial(c, mainTexturePath_, decalTexturePath_));
+  SetSharedMaterial(SceneMaterial(c, mainTexturePath_, decalTexturePath_, textureWrapMode_));
 }
 
 void MeshRenderer::SetSceneColor(const Color& c) { UseSceneMaterial(c); }
@@ -138,12 +147,18 @@ void MeshRenderer::SetDecalTexturePath(const std::string& path) {
   UseSceneMaterial(sceneColor());
 }
 
+void MeshRenderer::SetTextureWrapMode(TextureWrapMode mode) {
+  textureWrapMode_ = mode;
+  UseSceneMaterial(sceneColor());
+}
+
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Property("enabled", &Component::enabled, &Component::SetEnabled);
   t.Property("mesh", &MeshRenderer::meshName, &MeshRenderer::SetMeshName);
   t.Property("color", &MeshRenderer::sceneColor, &MeshRenderer::SetSceneColor);
   t.Property("mainTexture", &MeshRenderer::mainTexturePath, &MeshRenderer::SetMainTexturePath);
   t.Property("decalTexture", &MeshRenderer::decalTexturePath, &MeshRenderer::SetDecalTexturePath);
+  t.Property("textureWrapMode", &MeshRenderer::textureWrapMode, &MeshRenderer::SetTextureWrapMode);
   t.Field("castShadows", &MeshRenderer::castShadows);
   t.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }

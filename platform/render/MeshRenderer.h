@@ -6,8 +6,8 @@
 // that copy, so edits through material() never reach other renderers.
 //
 // Scene data may name a built-in mesh ("mesh": "Cube") and set colour and texture
-// files; renderers with equal settings share one material, which keeps them in one
-// draw batch.
+// files, and how those textures wrap ("textureWrapMode": "Clamp"; default Repeat);
+// renderers with equal settings share one material, which keeps them in one draw batch.
 #pragma once
 
 #include <vector>
@@ -25,7 +25,9 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
 
-  MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+  MaterialPtr sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
+  }
   void SetSharedMaterial(MaterialPtr m);
   // This renderer's own material, made from the shared one on first use (a white
   // material when there is none).
@@ -57,10 +59,13 @@ class MeshRenderer : public Component {
   void SetMainTexturePath(const std::string& path);
   std::string decalTexturePath() const { return decalTexturePath_; }
   void SetDecalTexturePath(const std::string& path);
+  TextureWrapMode textureWrapMode() const { return textureWrapMode_; }
+  void SetTextureWrapMode(TextureWrapMode mode);
   void UseSceneMaterial(Color c);
 
   bool instanced_ = false;
   std::string mainTexturePath_, decalTexturePath_;
+  TextureWrapMode textureWrapMode_ = TextureWrapMode::Repeat;  // of the scene's textures
   mutable uint64_t cachedStamp_ = ~0ull;
   mutable Matrix4 cachedMatrix_{1};
   int listIndex_ = -1;

@@ -88,3 +88,31 @@ TEST_F(SceneData, UnknownMeshNameIsLoggedWithTheObjectPath) {
   auto* r = GameObject::Find("Thing")->GetComponent<MeshRenderer>();
   EXPECT_EQ(r->mesh, nullptr) << "drawn as nothing rather than a wrong shape";
 }
+
+TEST_F(SceneData, TextureFilesWrapAsTheRendererAsks) {
+  // The same files with another wrap mode are other texture objects, so a clamped wall
+  // never changes how a repeated one samples.
+  std::string path = ::testing::TempDir() + "/Walls.json";
+  std::ofstream(path) << R"({"name": "Walls", "objects": [
+    {"name": "Repeated", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad",
+      "mainTexture": "content/textures/paint_wall_left.png", "decalTexture": "content/textures/paint_primer.png"}}]},
+    {"name": "Clamped", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad",
+      "textureWrapMode": "Clamp", "mainTexture": "content/textures/paint_wall_left.png",
+      "decalTexture": "content/textures/paint_primer.png"}}]},
+    {"name": "ClampedFirst", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad",
+      "mainTexture": "content/textures/paint_wall_left.png", "decalTexture": "content/textures/paint_primer.png",
+      "textureWrapMode": "Clamp"}}]}
+  ]})";
+  ASSERT_TRUE(SceneManager::LoadScene(path));
+  auto material = [](const char* name) {
+    return GameObject::Find(name)->GetComponent<MeshRenderer>()->sharedMaterial();
+  };
+  MaterialPtr repeated = material("Repeated"), clamped = material("Clamped");
+  ASSERT_NE(repeated->mainTexture, nullptr);
+  ASSERT_NE(clamped->GetTexture("_DecalTex"), nullptr);
+  EXPECT_EQ(repeated->mainTexture->wrapMode, TextureWrapMode::Repeat);
+  EXPECT_EQ(repeated->GetTexture("_DecalTex")->wrapMode, TextureWrapMode::Repeat);
+  EXPECT_EQ(clamped->mainTexture->wrapMode, TextureWrapMode::Clamp);
+  EXPECT_EQ(clamped->GetTexture("_DecalTex")->wrapMode, TextureWrapMode::Clamp);
+  EXPECT_EQ(material("ClampedFirst"), clamped) << "field order does not matter";
+}
