@@ -3,6 +3,8 @@
 // is kept as it is and behaves like EMPTY: never prepared, always counts as shown.
 #pragma once
 
+#include <utility>
+
 #include <string>
 
 #include "platform/core/Reflection.h"
@@ -39,9 +41,13 @@ struct ValueCodec<AdNetwork> {
   static Value To(AdNetwork n) { return Value(int64_t(static_cast<int>(n))); }
   static bool From(const Value& v, AdNetwork& out, ReadContext*, std::string& err) {
     if (v.isNumber()) {
-      if (v.isFloat() && v.asNumber() != double(v.asInt()))
-        return err = reflect::KindError("slot number", v), false;
-      out = static_cast<AdNetwork>(v.asInt());
+      // Any 32-bit whole number is kept as it is (an unknown slot shows nothing); a
+      // number beyond 32 bits is not a slot of the file format.
+      int64_t number = 0;
+      if (!v.asExactInt(number)) return err = reflect::KindError("slot number", v), false;
+      if (!std::in_range<int32_t>(number))
+        return err = "slot number out of range: " + std::to_string(number), false;
+      out = static_cast<AdNetwork>(number);
       return true;
     }
     if (v.isString()) {

@@ -103,6 +103,8 @@ class PelmoSdk : public Component {
   // Once-only guards of the AdMob preparations.
   bool initAdmobBanner = false, initAdmobInterstitial = false, initAdmobHouseInterstitial = false,
        initAdmobRewarded = false;
+  // Once-only guards of the MobVista registrations: however many slots name a unit.
+  bool initMobvistaInterstitial = false, initMobvistaRewarded = false;
 
   Template PelmoCrossPromo;  // the cross-promotion panel to create
   Ref<CrossPromo> crossPromo;  // the created panel; empty until initialize

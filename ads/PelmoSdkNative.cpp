@@ -28,7 +28,11 @@ void PelmoSdk::Update() {
   }
 }
 
-void PelmoSdk::RequestNativeAdvanced() { adMob->RequestNativeAdvanced(gpNativeAdvancedID); }
+// Amazon builds carry no native ads: nothing asks for one there, whatever calls this.
+void PelmoSdk::RequestNativeAdvanced() {
+  if (androidStore == AndroidStore::Amazon) return;
+  adMob->RequestNativeAdvanced(gpNativeAdvancedID);
+}
 
 void PelmoSdk::RequestNativeAdvancedDelayed() {
   Invoke("RequestNativeAdvanced", kNativeRetryDelaySeconds);

@@ -58,7 +58,12 @@ bool PelmoSdk::ShowAdmobInterstitial() {
   return shown;
 }
 
-void PelmoSdk::DelayedAdmobInterstitialReload() { adMob->RequestInterstitial(admobInterstitialID); }
+// A reload that comes before initialize has picked the unit has nothing to ask for
+// (initialize makes the first request itself).
+void PelmoSdk::DelayedAdmobInterstitialReload() {
+  if (!initialized) return;
+  adMob->RequestInterstitial(admobInterstitialID);
+}
 
 bool PelmoSdk::ShowAdmobHouseInterstitial() {
   const bool shown = adMob->ShowHouseInterstitial();
@@ -67,6 +72,7 @@ bool PelmoSdk::ShowAdmobHouseInterstitial() {
 }
 
 void PelmoSdk::DelayedAdmobHouseInterstitialReload() {
+  if (!initialized) return;
   adMob->RequestHouseInterstitial(admobHouseInterstitialID);
 }
 
@@ -125,8 +131,8 @@ void PelmoSdk::initializeAdmobRewardedVideo() {
   adMob->RequestRewardBasedVideo(admobRewardedID);
 }
 
-// AdMob preparations run once per run; a MobVista slot registers its unit and
-// schedules a first request on every occurrence in the sequences and fail-overs.
+// Every preparation runs once per run, however many sequences and fail-overs name the
+// slot: AdMob's requests, and MobVista's registration with its first request.
 void PelmoSdk::initAdNetwork(AdNetwork network) {
   auto mobVistaSetUp = [this] {
     if (mobvista->MobvistaConfigured) return;
@@ -147,6 +153,8 @@ void PelmoSdk::initAdNetwork(AdNetwork network) {
         Log::Info("Mobvista ID missing");
         break;
       }
+      if (initMobvistaInterstitial) break;
+      initMobvistaInterstitial = true;
       mobvista->initializeMobVistaInterstitial(MobVistaInterstitialID);
       Invoke("DelayedMobvistaInterStitailRequest", kReloadDelaySeconds);
       break;
@@ -156,6 +164,8 @@ void PelmoSdk::initAdNetwork(AdNetwork network) {
         Log::Info("Mobvista Rewarded Missing");
         break;
       }
+      if (initMobvistaRewarded) break;
+      initMobvistaRewarded = true;
       mobvista->initializeMobVistaRewarded(MobVistaRewardedID);
       Invoke("DelayMobvistaRewardedRequest", kReloadDelaySeconds);
       break;
@@ -199,6 +209,10 @@ void PelmoSdk::ApplyRemoteFile(std::string_view body) {
     if (listed != id) continue;
     adSequences = Gameslist.Adsequence;
     Log::Info("Ad Sequence override from + " + JsonAddress);
+    // A misspelt key reads as no sequences at all: applied as the file says, but said.
+    if (const JsonParseResult raw = ParseJson(body); raw.ok() && !raw.value.find("Adsequence"))
+      Log::Warning("Ad sequence file " + JsonAddress +
+                   " lists this game but has no \"Adsequence\" key: no ad sequences");
     return;
   }
 }

@@ -64,6 +64,7 @@ void MissionAI::Start() {
       progress->SetMinValue(0);
       progress->SetMaxValue(static_cast<float>(total));
       progress->SetValue(0);
+      levelBarTarget_ = 0;
     }
   }
   if (ui) {
@@ -97,9 +98,11 @@ void MissionAI::MissionDone() {
   ++count;
   const int needed = objective[index].count;
   if (LevelProgress && progress) {
-    const float target = progress->value() + 1;
-    TweenBar(target);
-    if (progresstext) progresstext->text = flow::Percent(target / progress->maxValue());
+    // One step per accepted report, counted from the last step's target: the bar may
+    // still be on its way there when reports come close together.
+    levelBarTarget_ += 1;
+    TweenBar(levelBarTarget_);
+    if (progresstext) progresstext->text = flow::Percent(levelBarTarget_ / progress->maxValue());
   }
   if (count >= needed) {
     // The report that finishes an objective leaves a per-objective bar where it is.

@@ -80,6 +80,7 @@ class MissionAI : public Component {
 
   Ref<Button> startButton_;  // the statement's button while OnClickStart listens to it
   int startListener_ = 0;
+  float levelBarTarget_ = 0;  // whole-level bar: where the last accepted report sent it
 };
 
 }  // namespace ws

@@ -48,9 +48,10 @@ void Tutorial::MovementCompleted() { OnMovementComplete.Invoke(); }
 
 void Tutorial::TutorialComplete() {
   Preferences::SetInt(kPreferenceKey, 1);
-  OnTutorialComplete.Invoke();
-  // Once: later task reports find no tutorial.
+  // Once: later task reports find no tutorial, also those that the event itself makes
+  // (wired to MissionDone, it would otherwise come straight back here).
   if (Instance.get() == this) Instance.reset();
+  OnTutorialComplete.Invoke();
 }
 
 void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {

@@ -53,6 +53,10 @@ TEST_F(Facade, StoreLinksFollowTheTargetedStore) {
     // Amazon builds leave MobVista unconfigured and request no native ad.
     EXPECT_EQ(sdk->MobVistaAppID, amazon ? "" : "123456");
     EXPECT_EQ(admob->loaders.size(), amazon ? 0u : 1u);
+    // Nor later: the retry after a native presenter goes away asks for nothing there.
+    sdk->RequestNativeAdvancedDelayed();
+    Run(2.1f);
+    EXPECT_EQ(admob->loaders.size(), amazon ? 0u : 2u);
     admob->loaders.clear();
     Drop(sdk);
   }

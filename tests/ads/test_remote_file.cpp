@@ -47,6 +47,9 @@ TEST_F(RemoteFile, AppliesOnlyToAListedGameAndStartUpGoesOn) {
   const Row rows[] = {
       {"matching bundle id", 200, kFile, "com.worksite.game", true, "Ad Sequence override from + "},
       {"nested 30,000 deep", 200, deep, "com.worksite.game", false, "Ad sequence file "},
+      {"slot number beyond 32 bits", 200,
+       R"({"Adsequence":[{"adSequence":[4294967297]}],"AllBundleIds":["com.worksite.game"]})",
+       "com.worksite.game", false, "Ad sequence file "},
       {"other letter case", 200, kFile, "com.Worksite.game", false, ""},
       {"not listed", 200, kFile, "com.third.game", false, ""},
       {"server error", 500, "oops", "com.worksite.game", false,
@@ -101,6 +104,27 @@ TEST_F(RemoteFile, AppliesOnlyToAListedGameAndStartUpGoesOn) {
     admob->rewarded = std::make_shared<FakeRewardBasedVideoAd>();
     Drop(sdk);
   }
+}
+
+// A file that lists this game under a misspelt sequence key applies, and so leaves no
+// sequences; one warning says why the game then shows no ads.
+TEST_F(RemoteFile, AListingWithoutTheSequenceKeyAppliesAndSaysSo) {
+  FileServer server;
+  server.Serve("/ads.json", 200,
+               R"({"AdSequence":[{"adSequence":[4]}],"AllBundleIds":["com.worksite.game"]})");
+  Application::SetBundleIdentifier("com.worksite.game");
+  ClearLog();
+  PelmoSdk* sdk = MakeSdk([&](PelmoSdk& s) {
+    s.JsonAddress = server.Url("/ads.json");
+    s.adSequences = {Seq({N::ADMOBINTERSTITIAL})};
+  });
+  AwaitInitialize(*sdk);
+  ASSERT_TRUE(sdk->initialized);
+  EXPECT_TRUE(sdk->adSequences.empty());
+  int warnings = 0;
+  for (const std::string& line : Lines())
+    warnings += line.find("has no \"Adsequence\" key") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(RemoteFile, AnOverriddenSequenceStartsFresh) {

@@ -154,6 +154,19 @@ TEST_F(Slots, AReloadFromThePauseScreenWaitsForPlayToResume) {
   EXPECT_EQ(admob->interstitials.size(), 2u);
 }
 
+// A reload due while the remote file is still on its way (an interstitial shown from a
+// sequence then): initialize has not picked the unit yet, so it asks for nothing.
+TEST_F(Slots, AReloadBeforeInitializeRequestsNothing) {
+  PelmoSdk* sdk = MakeSdk([](PelmoSdk& s) {
+    s.JsonAddress = "http://127.0.0.1:9/never.json";  // the fetch holds back initialize
+    s.gpAdmobInterstitialID = "ca-app-pub-1/2";
+  });
+  ASSERT_FALSE(sdk->initialized);
+  sdk->DelayedAdmobInterstitialReload();
+  sdk->DelayedAdmobHouseInterstitialReload();
+  EXPECT_TRUE(admob->interstitials.empty());
+}
+
 TEST_F(Slots, PelmoInterstitialCountsAsShownBeforeThePanelExists) {
   PelmoSdk* sdk = MakeSdk([](PelmoSdk& s) {
     s.JsonAddress = "http://127.0.0.1:9/never.json";  // the fetch holds back initialize
@@ -180,7 +193,7 @@ TEST_F(Slots, InitializeCreatesTheCrossPromotionPanelUnderTheFacade) {
   EXPECT_TRUE(sdk->showAdNetwork(N::PELMOINTERSTITIAL));
 }
 
-TEST_F(Slots, AdMobIsPreparedOncePerRunMobVistaOnEveryOccurrence) {
+TEST_F(Slots, EveryNetworkIsPreparedOncePerRunHoweverOftenItIsNamed) {
   MakeSdk([](PelmoSdk& s) {
     s.adSequences = {Seq({N::ADMOBINTERSTITIAL, N::ADMOBINTERSTITIAL, N::ADMOBHOUSEINTERSTITIAL,
                           N::MobvistaINTERSTITIAL, N::MobvistaINTERSTITIAL},
@@ -195,14 +208,14 @@ TEST_F(Slots, AdMobIsPreparedOncePerRunMobVistaOnEveryOccurrence) {
   EXPECT_EQ(admob->rewarded->loadCount, 1);
   EXPECT_EQ(mobvista->calls,
             (std::vector<std::string>{"Configure 123456 " + std::string(kApiKey),
-                                      "LoadInterstitialUnits 11111:0", "LoadInterstitialUnits 11111:0",
-                                      "LoadRewardedVideoUnits 22222", "LoadInterstitialUnits 11111:0"}));
+                                      "LoadInterstitialUnits 11111:0",
+                                      "LoadRewardedVideoUnits 22222"}));
   EXPECT_EQ(Count("Mobvista Configured + Appid 123456"), 1);
   mobvista->calls.clear();
   Run(5.1f);
-  EXPECT_EQ(std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestInterstitial 11111"), 3);
+  EXPECT_EQ(std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestInterstitial 11111"), 1);
   EXPECT_EQ(std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestRewardedVideo 22222"), 1);
-  EXPECT_EQ(Count("Mobvista Reqeusted"), 3);
+  EXPECT_EQ(Count("Mobvista Reqeusted"), 1);
 }
 
 TEST_F(Slots, MissingMobVistaSettingsAreLoggedPerSlot) {

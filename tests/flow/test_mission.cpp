@@ -65,6 +65,23 @@ TEST_F(MissionTest, ProgressTextPerReport) {
   }
 }
 
+// Reports that come faster than the bar's half-second tween still move it one step each.
+TEST_F(MissionTest, WholeLevelBarStepsOncePerReportHoweverCloseTheyCome) {
+  Begin({2, 2}, true);
+  p.mission->MissionDone();
+  Run(0.1f);
+  p.mission->MissionDone();  // finishes the first objective
+  EXPECT_EQ(BarText()->text, "50%");
+  Run(1.5f);
+  EXPECT_FLOAT_EQ(Bar()->value(), 2);
+  p.mission->MissionDone();
+  Run(0.1f);
+  p.mission->MissionDone();
+  EXPECT_EQ(BarText()->text, "100%");
+  Run(0.6f);
+  EXPECT_FLOAT_EQ(Bar()->value(), 4);
+}
+
 TEST_F(MissionTest, ObjectivesFollowEachOtherWithAPause) {
   Begin({1, 2});
   p.mission->MissionDone();
@@ -225,6 +242,19 @@ TEST_F(MissionTest, LateReportAndTutorial) {
   EXPECT_FALSE(Tutorial::Instance);
   p.mission->MissionDone();
   EXPECT_EQ(ended, 1);
+}
+
+// The tutorial's end wired to a task report (as a level may do) reports once.
+TEST_F(MissionTest, TutorialEndWiredToAReportRunsOnce) {
+  m = MainWorld::Build(3);
+  p = PlayWorld::Build({3});
+  auto* tutorial = GameObject::Create("Tutorial", SceneManager::GetSceneByName("GamePlay"))->AddComponent<Tutorial>();
+  Ref<MissionAI> mission = p.mission;
+  tutorial->OnTutorialComplete.AddListener([mission] { mission->MissionDone(); });
+  Frames(1);
+  p.mission->MissionDone();
+  EXPECT_EQ(p.mission->count, 2);
+  EXPECT_FALSE(Tutorial::Instance);
 }
 
 TEST(MissionClock, ClockText) {
