@@ -24,6 +24,7 @@ void VehicleDrive::Start() {
   }
   startPosition_ = vehicle->transform().position();
   startRotation_ = vehicle->transform().rotation();
+  if (steeringPivot) pivotRest_ = steeringPivot->localRotation();
 }
 
 bool VehicleDrive::Driven() const { return !activeWith || activeWith->activeInHierarchy(); }
@@ -85,12 +86,21 @@ void VehicleDrive::KeepInWorld() {
 }
 
 void VehicleDrive::Update() {
-  if (idle_ || !engineSound) return;
+  if (idle_ || !vehicle) return;
+  const float speed = vehicle->forwardSpeed();
+  for (const Ref<WheelMover>& roller : rollers) {
+    if (!roller) continue;
+    roller->turnSpeed = std::abs(speed) * Time::deltaTime() / rollerRadius * 57.2957795f;
+    roller->direction = speed < 0 ? -1.0f : 1.0f;
+  }
+  if (steeringPivot)
+    steeringPivot->SetLocalRotation(pivotRest_ * AngleAxis(vehicle->steering, {0, 1, 0}));
+  if (!engineSound) return;
   AudioSource& s = *engineSound;
   const bool on = Driven() && Time::timeScale() > 0;
   if (on && !s.isPlaying()) s.Play();
   if (!on && s.isPlaying()) s.Stop();
-  const float share = std::min(1.0f, std::abs(vehicle->forwardSpeed()) / std::max(0.1f, topSpeed));
+  const float share = std::min(1.0f, std::abs(speed) / std::max(0.1f, topSpeed));
   s.pitch = idlePitch + (topPitch - idlePitch) * share;
 }
 
@@ -109,6 +119,9 @@ void VehicleDrive::Reflect(TypeBuilder<VehicleDrive>& t) {
   t.Field("engineSound", &VehicleDrive::engineSound);
   t.Field("idlePitch", &VehicleDrive::idlePitch);
   t.Field("topPitch", &VehicleDrive::topPitch);
+  t.Field("rollers", &VehicleDrive::rollers);
+  t.Field("rollerRadius", &VehicleDrive::rollerRadius);
+  t.Field("steeringPivot", &VehicleDrive::steeringPivot);
   t.Field("worldMin", &VehicleDrive::worldMin);
   t.Field("worldMax", &VehicleDrive::worldMax);
 }

@@ -8,12 +8,16 @@
 //   - the steered wheels turn towards steer x maxSteer at steerRate.
 // Otherwise the vehicle stands parked with its brakes on. Every frame the engine sound
 // (optional) plays while driven, its pitch rising with speed from idlePitch to
-// topPitch. The body never leaves the world: it is held inside the box worldMin..
-// worldMax (x and z), and put back at its start pose if it falls below worldMin.y.
+// topPitch; the `rollers` (drums spun by their own WheelMover) turn by the distance
+// rolled that frame, and `steeringPivot` (an articulated front frame, a tiller) turns
+// about its local y with the steered wheels. The body never leaves the world: it is held inside the
+// box worldMin.. worldMax (x and z), and put back at its start pose if it falls below worldMin.y.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "game/machines/WheelMover.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -38,7 +42,10 @@ class VehicleDrive : public Component {
   Ref<AudioSource> engineSound;           // looping engine clip; optional
   float idlePitch = 0.7f;
   float topPitch = 1.5f;
-  Vector3 worldMin{-100, -20, -100};  // metres: the box the vehicle stays in
+  std::vector<Ref<WheelMover>> rollers;  // drums whose spin follows the roll
+  float rollerRadius = 0.6f;             // metres
+  Ref<Transform> steeringPivot;          // turns with the steering; optional
+  Vector3 worldMin{-100, -20, -100};     // metres: the box the vehicle stays in
   Vector3 worldMax{100, 100, 100};
 
   // Read this step: the driver's demands.
@@ -59,6 +66,7 @@ class VehicleDrive : public Component {
   float throttle_ = 0;
   Vector3 startPosition_{0};
   Quaternion startRotation_{1, 0, 0, 0};
+  Quaternion pivotRest_{1, 0, 0, 0};  // steeringPivot's local rotation when straight
 };
 
 }  // namespace ws
