@@ -11,7 +11,9 @@
 
 #include "game/chores/PaintAbleObject.h"
 #include "game/chores/PainterObject.h"
+#include "game/chores/ProgressPercent.h"
 #include "game/flow/MissionAI.h"
+#include "game/flow/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 using namespace ws;
 
@@ -325,6 +328,38 @@ TEST_F(PaintTest, SurfacesSharingOneDecalAssetPaintIndependently) {
   EXPECT_EQ(onLeft->countCompleted, 100);
   EXPECT_EQ(onRight->countCompleted, 8 * 9);
   EXPECT_EQ(Painted(*asset).size(), 0u) << "the shared asset is never painted";
+}
+
+TEST_F(PaintTest, WithoutABarTheScreenManagersHiddenBarShowsTheShare) {
+  // The screen manager's control groups, ProgressBar hidden as the level leaves it
+  // until the mission shows it; the bar's label is its first child.
+  GameObject* menus = GameObject::Create("UIManager");
+  menus->SetActive(false);  // no Awake: its own start-up is not under test
+  auto* ui = menus->AddComponent<UIManager>();
+  UIManager::instance = ui;
+  ui->Controls.resize(kControlCount);
+  GameObject* group = GameObject::Create("ProgressBar");
+  group->SetActive(false);
+  auto* bar = group->AddComponent<Slider>();
+  bar->SetValue(0.7f);
+  GameObject* label = GameObject::Create("Percent");
+  label->transform().SetParent(&group->transform(), false);
+  label->AddComponent<Text>()->text = "70%";
+  ui->Controls[static_cast<int>(Control::ProgressBar)] = group;
+
+  Mission(3);
+  GameObject::Create("Hud")->AddComponent<ProgressPercent>();
+  GameObject* wall = Surface("Wall", SurfaceMaterial(20, 20, TextureWrapMode::Clamp));
+  PainterObject* painter = Tool(wall);
+  Engine::Get().RunFrame(kFrame);
+  EXPECT_EQ(painter->progressBar.get(), bar);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "0%");
+  StrokeAtPixel(*painter, 10, 10, 20, 20);  // 100 of the 200 pixels that fill the bar
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "50%");
+  EXPECT_FALSE(group->activeSelf()) << "the painter never shows the group itself";
+  UIManager::instance.reset();
 }
 
 }  // namespace
