@@ -1,8 +1,11 @@
-// Painting benchmarks, offscreen with the real GL backend: a roller moves along a
-// serpentine path over a wall with a 1024 x 1024 decal, one 10 x 10 brush stroke per
-// frame. A frame then costs the probe, the footprint, and the upload of what changed.
-// The counters compare the bytes each stroke sent with what a whole upload sends.
+// Painting benchmarks, offscreen with the real GL backend. BM_PaintStroke: a roller moves
+// along a serpentine path over a wall with a 1024 x 1024 decal, one 10 x 10 brush stroke
+// per frame; a frame then costs the probe, the footprint, and the upload of what changed,
+// and the counters compare the bytes each stroke sent with what a whole upload sends.
+// BM_PaintLevelFrame: a whole frame of level 16 while the player paints. Iterations wait
+// for the GL pipeline; the CPU column counts every thread of the process.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -13,11 +16,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -97,6 +104,60 @@ BENCHMARK(BM_PaintStroke)
     ->ArgNames({"w", "h"})
     ->Args({64, 64})
     ->Args({1280, 720})
+    ->MeasureProcessCPUTime()  // CPU: every thread of the process, the rasteriser's too
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// One frame of level 16 as the player sees it (the level's template, its view, the sun's
+// shadows, 1280 x 720): the roller rolls up and down the left wall, painting each frame.
+void BM_PaintLevelFrame(benchmark::State& state) {
+  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  std::string error;
+  if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
+                             &error))
+    return state.SkipWithError(("no offscreen GL context: " + error).c_str());
+  Engine::Reset();
+  Physics::ResetSettings();
+  Log::SetEchoToStderr(false);
+  SceneLoader::Install();
+  SceneManager::CreateScene("Bench");
+  GameObject* camera = GameObject::Create("GamePlayCamera");
+  camera->tag = "GamePlayCam";
+  camera->AddComponent<Camera>()->fieldOfView = 55;
+  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+  auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+  ground->mesh = Mesh::BuiltIn("Plane");
+  ground->SetSharedMaterial(Material::Create({0.54f, 0.58f, 0.62f, 1}));
+  ground->transform().SetLocalScale({4, 1, 4});
+  GameObject* level = Instantiate("Level16", Vector3(0), Quaternion(1, 0, 0, 0));
+  if (!level) return state.SkipWithError("the level template did not build");
+  auto* painter =
+      level->transform().Find("Tool/Roller")->gameObject().GetComponent<PainterObject>();
+  painter->calculatePercentage = false;  // the wall never completes under the benchmark
+  for (int i = 0; i < 3; ++i) Engine::Get().RunFrame(1 / 60.0f);
+  RenderApp::FinishGpu();
+  const uint64_t bytes = Graphics::textureUploads().bytes;
+  int frame = 0;
+  for (auto _ : state) {
+    Input::SetAxis("Vertical", (frame / 120) % 2 ? -1.0f : 1.0f);  // 2 s up, 2 s down
+    Input::SetAxis("Horizontal", (frame / 240) % 2 ? -0.25f : 0.25f);
+    Engine::Get().RunFrame(1 / 60.0f);
+    RenderApp::FinishGpu();
+    ++frame;
+  }
+  Input::SetAxis("Vertical", 0);
+  Input::SetAxis("Horizontal", 0);
+  state.counters["bytes_per_frame"] =
+      static_cast<double>(Graphics::textureUploads().bytes - bytes) / frame;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(RenderApp::rendererDescription());
+  Engine::Reset();
+  RenderApp::CloseWindow();
+}
+BENCHMARK(BM_PaintLevelFrame)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
