@@ -11,7 +11,8 @@
 namespace ws {
 
 bool Joystick::OnPointerDown(PointerEventData& e) {
-  if (isHeld() || !isActiveAndEnabled() || !Input::controlsEnabled() || !GroupStateOf(gameObject()).interactable)
+  if ((isHeld() && pointer_ != kKeys) || !isActiveAndEnabled() || !Input::controlsEnabled() ||
+      !GroupStateOf(gameObject()).interactable)
     return false;
   pointer_ = e.pointerId;
   Follow(e.position);
@@ -27,6 +28,23 @@ void Joystick::OnPointerUp(PointerEventData& e, bool) {
 }
 
 void Joystick::OnDisable() { Release(); }
+
+void Joystick::SetKeyDeflection(Vector2 v) {
+  if (pointer_ != kNone && pointer_ != kKeys) return;  // a finger holds it
+  if (v == Vector2(0, 0) || !isActiveAndEnabled() || !Input::controlsEnabled()) {
+    if (pointer_ == kKeys) Release();
+    return;
+  }
+  pointer_ = kKeys;
+  value_ = v;
+  Input::SetWidgetAxis(this, horizontalAxis, v.x);
+  Input::SetWidgetAxis(this, verticalAxis, v.y);
+  const RectTransform* rt = GetComponent<RectTransform>();
+  if (RectTransform* h = handle.get(); h && rt) {
+    const float rad = radius > 0 ? radius : std::max(1e-3f, rt->size().x * 0.5f);
+    h->anchoredPosition = v / glm::length(v) * rad;
+  }
+}
 
 void Joystick::Follow(Vector2 screen) {
   const RectTransform* rt = GetComponent<RectTransform>();

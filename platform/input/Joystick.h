@@ -16,11 +16,16 @@ class Joystick : public Component, public PointerHandler {
  public:
   std::string horizontalAxis = "Horizontal";  // "" feeds nothing
   std::string verticalAxis = "Vertical";
-  float radius = 0;      // canvas units of full deflection; 0: half the stick's width
-  float deadZone = 0;    // fraction of the radius that reads 0
+  float radius = 0;           // canvas units of full deflection; 0: half the stick's width
+  float deadZone = 0;         // fraction of the radius that reads 0
   Ref<RectTransform> handle;  // the knob, moved with the finger
 
   Vector2 value() const { return value_; }
+  // Keys standing for the stick's directions (KeyButtons.h) deflect it fully, as a
+  // finger at the rim would, while no finger holds it: `v` is -1, 0 or +1 per axis;
+  // (0, 0) lets go. A finger going down takes the stick over from the keys.
+  void SetKeyDeflection(Vector2 v);
+  bool heldByKeys() const { return pointer_ == kKeys; }
   bool isHeld() const { return pointer_ != kNone; }
 
   static void Reflect(TypeBuilder<Joystick>& t);
@@ -36,6 +41,7 @@ class Joystick : public Component, public PointerHandler {
   void Release();
 
   static constexpr int kNone = -1000;
+  static constexpr int kKeys = -1001;  // held by keys, not a finger
   int pointer_ = kNone;
   Vector2 value_{0, 0};
 };

@@ -1,8 +1,10 @@
 #include "platform/input/KeyButtons.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Application.h"
@@ -12,7 +14,9 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Value.h"
+#include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -24,11 +28,29 @@ namespace {
 constexpr int kKeyPointerBase = -3000;
 constexpr const char* kCaptionName = "KeyCaption";
 
+// The keys of an on-screen stick's four directions.
+enum Direction { kLeft, kRight, kDown, kUp };
+constexpr const char* kDirectionNames[] = {"left", "right", "down", "up"};
+struct Stick {
+  std::array<std::vector<KeyCode>, 4> keys;
+  std::set<KeyCode> held;  // its keys held down now, pressed while it could be reached
+  bool deflecting = false;  // the keys deflect it now
+};
+
 struct State {
-  std::map<std::string, std::vector<KeyCode>, std::less<>> table;
+  std::map<std::string, std::vector<KeyCode>, std::less<>> table;  // buttons
+  std::map<std::string, Stick, std::less<>> sticks;
   bool loaded = false;
   std::map<KeyCode, std::vector<Ref<Button>>> held;  // buttons each key holds down now
 };
+
+bool Has(const std::vector<KeyCode>& keys, KeyCode k) {
+  return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+bool Has(const Stick& stick, KeyCode k) {
+  return std::any_of(stick.keys.begin(), stick.keys.end(),
+                     [&](const std::vector<KeyCode>& d) { return Has(d, k); });
+}
 
 State& S() {
   static State s;
@@ -60,6 +82,47 @@ Button* ButtonAt(std::string_view path) {
   return go ? go->GetComponent<Button>() : nullptr;
 }
 
+Joystick* StickAt(std::string_view path) {
+  GameObject* go = GameObject::FindByPath(path);
+  return go ? go->GetComponent<Joystick>() : nullptr;
+}
+
+// A stick's direction keys: held ones pressed while it could be reached deflect it.
+void MoveSticks(KeyCode key, bool down) {
+  for (auto& [path, stick] : S().sticks) {
+    if (!Has(stick, key)) continue;
+    Joystick* j = StickAt(path);
+    if (!j) continue;
+    // Let go meanwhile (hidden, or a finger took it): the keys held now no longer count.
+    if (stick.deflecting && !j->heldByKeys()) stick.held.clear();
+    if (!down)
+      stick.held.erase(key);
+    else if (EventSystem::Reaches(j->gameObject()))
+      stick.held.insert(key);
+    auto any = [&](Direction d) {
+      return std::any_of(stick.held.begin(), stick.held.end(),
+                         [&](KeyCode k) { return Has(stick.keys[d], k); });
+    };
+    const Vector2 v(float(any(kRight)) - float(any(kLeft)), float(any(kUp)) - float(any(kDown)));
+    j->SetKeyDeflection(v);
+    stick.deflecting = j->heldByKeys();
+  }
+}
+
+// "WASD" from the first key of each direction (up, left, down, right).
+std::string StickCaption(const Stick& stick) {
+  std::string text;
+  bool letters = true;
+  std::vector<std::string> names;
+  for (Direction d : {kUp, kLeft, kDown, kRight}) {
+    if (stick.keys[d].empty()) continue;
+    names.push_back(CaptionName(stick.keys[d].front()));
+    letters = letters && names.back().size() == 1;
+  }
+  for (const std::string& n : names) text += (text.empty() || letters ? "" : " ") + n;
+  return text;
+}
+
 void Press(KeyCode key) {
   State& s = S();
   for (const auto& [path, keys] : s.table) {
@@ -86,12 +149,18 @@ void Release(KeyCode key) {
   }
 }
 
+void PutCaption(GameObject& control, const std::string& caption);
+
 void CaptionScene(Scene& scene, LoadSceneMode) {
   if (Application::platform() != RuntimePlatform::Other) return;
   EnsureTable();
   for (const auto& [path, keys] : S().table) {
     Button* b = ButtonAt(path);
     if (b && b->gameObject().scene() == &scene) Caption(*b);
+  }
+  for (const auto& [path, stick] : S().sticks) {
+    Joystick* j = StickAt(path);
+    if (j && j->gameObject().scene() == &scene) PutCaption(j->gameObject(), StickCaption(stick));
   }
 }
 
@@ -101,6 +170,7 @@ bool LoadTable(const std::string& path) {
   State& s = S();
   s.loaded = true;
   s.table.clear();
+  s.sticks.clear();
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -123,27 +193,48 @@ bool LoadTable(const std::string& path) {
     Log::Error("Key table " + path + ": input.buttons must map button paths to key lists");
     return false;
   }
-  for (const auto& [button, list] : buttons->asObject()) {
-    if (button.starts_with("//")) continue;  // a comment
-    std::vector<KeyCode> keys;
+  auto readKeys = [](const Value& list, std::vector<KeyCode>& keys, std::string& error) {
+    if (!list.isArray()) return error = "expected a list of key names", false;
+    for (const Value& v : list.asArray()) {
+      std::optional<KeyCode> k = v.isString() ? KeyCodeFromName(v.asString()) : std::nullopt;
+      if (!k || *k == KeyCode::None)
+        return error = "unknown key " + (v.isString() ? "\"" + v.asString() + "\"" : ToJson(v)),
+               false;
+      keys.push_back(*k);
+    }
+    return true;
+  };
+  for (const auto& [control, entry] : buttons->asObject()) {
+    if (control.starts_with("//")) continue;  // a comment
     std::string error;
-    if (!button.starts_with("/")) error = "a button path starts with \"/\"";
-    if (error.empty() && !list.isArray()) error = "expected a list of key names";
-    if (error.empty())
-      for (const Value& v : list.asArray()) {
-        std::optional<KeyCode> k = v.isString() ? KeyCodeFromName(v.asString()) : std::nullopt;
-        if (!k || *k == KeyCode::None) {
-          error = "unknown key " + (v.isString() ? "\"" + v.asString() + "\"" : ToJson(v));
-          break;
-        }
-        keys.push_back(*k);
+    std::vector<KeyCode> keys;
+    Stick stick;
+    if (!control.starts_with("/")) {
+      error = "a button path starts with \"/\"";
+    } else if (entry.isObject()) {  // a stick: {"left": [...], "right": [...], ...}
+      for (const auto& [direction, list] : entry.asObject()) {
+        if (direction.starts_with("//")) continue;
+        auto d = std::find_if(std::begin(kDirectionNames), std::end(kDirectionNames),
+                              [&](const char* n) { return direction == n; });
+        if (d == std::end(kDirectionNames))
+          error = "a stick's keys are \"left\", \"right\", \"down\" and \"up\", not \"" +
+                  direction + "\"";
+        else if (!readKeys(list, stick.keys[d - std::begin(kDirectionNames)], error))
+          error = direction + ": " + error;
+        if (!error.empty()) break;
       }
+    } else {
+      readKeys(entry, keys, error);
+    }
     if (!error.empty()) {
-      Log::Error("Key table " + path + ": input.buttons." + button + ": " + error);
+      Log::Error("Key table " + path + ": input.buttons." + control + ": " + error);
       ok = false;
       continue;
     }
-    s.table[button] = std::move(keys);
+    if (entry.isObject())
+      s.sticks[control] = std::move(stick);
+    else
+      s.table[control] = std::move(keys);
   }
   return ok;
 }
@@ -179,14 +270,20 @@ void RemoveKey(std::string_view path, KeyCode key) {
 
 std::vector<KeyCode> KeysOf(std::string_view path) {
   EnsureTable();
-  auto it = S().table.find(path);
-  return it == S().table.end() ? std::vector<KeyCode>{} : it->second;
+  if (auto it = S().table.find(path); it != S().table.end()) return it->second;
+  std::vector<KeyCode> keys;
+  if (auto it = S().sticks.find(path); it != S().sticks.end())
+    for (const std::vector<KeyCode>& d : it->second.keys)
+      keys.insert(keys.end(), d.begin(), d.end());
+  return keys;
 }
 
 bool NamesKey(KeyCode key) {
   EnsureTable();
   for (const auto& [path, keys] : S().table)
-    if (std::find(keys.begin(), keys.end(), key) != keys.end() && ButtonAt(path)) return true;
+    if (Has(keys, key) && ButtonAt(path)) return true;
+  for (const auto& [path, stick] : S().sticks)
+    if (Has(stick, key) && StickAt(path)) return true;
   return false;
 }
 
@@ -214,15 +311,21 @@ std::string CaptionName(KeyCode key) {
 
 void Caption(Button& button) {
   const std::vector<KeyCode> keys = KeysOf(button.gameObject().path());
-  Transform* existing = button.transform().Find(kCaptionName);
-  if (keys.empty()) {
+  PutCaption(button.gameObject(), keys.empty() ? std::string() : CaptionName(keys.front()));
+}
+
+namespace {
+// The caption child of `control` showing `caption`; an empty caption removes it.
+void PutCaption(GameObject& control, const std::string& caption) {
+  Transform* existing = control.transform().Find(kCaptionName);
+  if (caption.empty()) {
     if (existing) Destroy(&existing->gameObject());
     return;
   }
   Text* text = existing ? existing->gameObject().GetComponent<Text>() : nullptr;
   if (!text) {
-    GameObject* go = GameObject::Create(kCaptionName, button.gameObject().scene());
-    go->transform().SetParent(&button.transform(), false);
+    GameObject* go = GameObject::Create(kCaptionName, control.scene());
+    go->transform().SetParent(&control.transform(), false);
     auto* rect = go->AddComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
     rect->anchoredPosition = {-5, -3};
@@ -232,15 +335,16 @@ void Caption(Button& button) {
     text->alignment = TextAnchor::UpperRight;
     text->wrap = false;
     text->raycastTarget = false;
-    // In the colour of the button's own label, a little fainter.
+    // In the colour of the control's own label, a little fainter.
     Color color = Color::White();
-    if (Transform* label = button.transform().Find("Label"))
+    if (Transform* label = control.transform().Find("Label"))
       if (const Text* t = label->gameObject().GetComponent<Text>()) color = t->color;
     color.a *= 0.75f;
     text->color = color;
   }
-  text->text = CaptionName(keys.front());
+  text->text = caption;
 }
+}  // namespace
 
 void Install() {
   static bool subscribed = false;  // the scene manager's callbacks outlive engine resets
@@ -254,6 +358,7 @@ void OnKey(KeyCode key, bool down) {
     Press(key);
   else
     Release(key);
+  MoveSticks(key, down);
 }
 
 void Reset() { S() = State(); }

@@ -1,10 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 
 namespace ws {
 
@@ -23,27 +21,10 @@ bool Button::IsInteractable() const {
 }
 
 bool Button::IsReachable(std::string* why) const {
-  auto no = [&](std::string reason) {
-    if (why) *why = gameObject().path() + " " + reason;
-    return false;
-  };
-  const GameObject& go = gameObject();
-  if (!go.activeInHierarchy()) return no("is not active");
-  for (const Transform* t = &go.transform(); t; t = t->parent())
-    if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && !c->enabled())
-      return no("is on a disabled canvas");
-  GroupState g = GroupStateOf(go);
-  if (g.alpha <= 0 || !g.blocksRaycasts) return no("cannot be touched (canvas group)");
-  if (!IsInteractable()) return no("is not interactable");
-  const RectTransform* rect = GetComponent<RectTransform>();
-  if (!rect) return no("has no RectTransform");
-  const Vector2 centre = rect->screenRect().center();
-  if (EventSystem::IsCovered(centre)) return no("is covered by an ad");
-  const Graphic* hit = EventSystem::Raycast(centre);
-  for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-    if (&t->gameObject() == &go) return true;
-  if (!hit) return no("is not under a finger at its centre (off screen?)");
-  return no("is under " + hit->gameObject().path());
+  if (!EventSystem::Reaches(gameObject(), why)) return false;
+  if (IsInteractable()) return true;
+  if (why) *why = gameObject().path() + " is not interactable";
+  return false;
 }
 
 Graphic* Button::graphic() const {

@@ -33,11 +33,9 @@ class Button : public Component, public PointerHandler {
   bool IsInteractable() const;
   bool isPressed() const { return pressedBy_ != kNotPressed; }
 
-  // Whether a player's finger could press the button now: it is active, enabled and
-  // interactable, on an enabled canvas, not under a transparent or pass-through canvas
-  // group, and a finger at its centre would land on it: nothing drawn above it there
-  // (a modal panel, another element, an ad over every canvas). False with `why` set to
-  // one line saying what stops it.
+  // Whether a player's finger could press the button now: EventSystem::Reaches (shown,
+  // nothing on top at its centre, no ad over it) and interactable. False with `why`
+  // set to one line saying what stops it.
   bool IsReachable(std::string* why = nullptr) const;
 
   // What a finger does, for scripts and code: each checks IsInteractable first and

@@ -6,7 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ws {
@@ -211,6 +214,27 @@ Graphic* Raycast(Vector2 screen) {
     top = d.graphic;
   });
   return top;
+}
+
+bool Reaches(const GameObject& go, std::string* why) {
+  auto no = [&](std::string reason) {
+    if (why) *why = go.path() + " " + reason;
+    return false;
+  };
+  if (!go.activeInHierarchy()) return no("is not active");
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && !c->enabled())
+      return no("is on a disabled canvas");
+  const GroupState g = GroupStateOf(go);
+  if (g.alpha <= 0 || !g.blocksRaycasts) return no("cannot be touched (canvas group)");
+  const RectTransform* rect = go.GetComponent<RectTransform>();
+  if (!rect) return no("has no RectTransform");
+  const Vector2 centre = rect->screenRect().center();
+  if (IsCovered(centre)) return no("is covered by an ad");
+  const Graphic* hit = Raycast(centre);
+  if (hit && IsSelfOrBelow(&hit->gameObject(), &go)) return true;
+  if (!hit) return no("is not under a finger at its centre (off screen?)");
+  return no("is under " + hit->gameObject().path());
 }
 
 std::vector<Graphic*> RaycastAll(Vector2 screen) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -58,6 +59,12 @@ void ProcessQueued();
 // The topmost element hit at `screen`, or nullptr (what lies above every canvas is not
 // seen here: see IsCovered).
 Graphic* Raycast(Vector2 screen);
+// Whether a finger could reach `element` now: it is active, on an enabled canvas, not
+// under a fully transparent or pass-through canvas group, and a finger at its centre
+// would land on it or on something inside it, with nothing drawn above (another
+// element, a modal panel, an ad over every canvas). False with `why` set to one line
+// naming the element and what stops it ("/Canvas/X is under /Canvas/Pause").
+bool Reaches(const GameObject& element, std::string* why = nullptr);
 // Every element hit at `screen`, topmost first.
 std::vector<Graphic*> RaycastAll(Vector2 screen);
 

@@ -298,22 +298,64 @@ TEST_F(InputTest, APressAndReleaseWithinOneFrameCountsOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"Go.press", "Go.release", "Go.click"}));
 }
 
+TEST_F(InputTest, DirectionKeysDeflectAStickAPlayerCouldReach) {
+  Controls c = MakeControls();
+  const std::string path = ::testing::TempDir() + "/stick-keys.json";
+  std::ofstream(path) << R"({"input": {"buttons": {"/Controls/Stick":
+      {"left": ["A"], "right": ["D", "RightArrow"], "down": ["S"], "up": ["W"]}}}})";
+  ASSERT_TRUE(KeyButtons::LoadTable(path));
+  std::remove(path.c_str());
+  auto axes = [] { return Vector2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")); };
+  Input::QueueKey(KeyCode::W, true);
+  Input::QueueKey(KeyCode::D, true);
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(1, 1));
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));  // the stick's key, not the keyboard's
+  Input::QueueKey(KeyCode::W, false);
+  Input::QueueKey(KeyCode::A, true);  // left and right together cancel
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(0, 0));
+  Input::QueueKey(KeyCode::A, false);
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(1, 0));
+  Touch(PointerPhase::Down, 0, {200, 150});  // a finger takes over: 50 px down
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(0, -0.5f));
+  Touch(PointerPhase::Up, 0, {200, 150});
+  Input::QueueKey(KeyCode::D, false);
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(0, 0));
+  // Hidden: the keys deflect nothing, also once it shows again while they are held.
+  c.stick->gameObject().SetActive(false);
+  Input::QueueKey(KeyCode::S, true);
+  Frames(1);
+  c.stick->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(0, 0));
+  Input::QueueKey(KeyCode::RightArrow, true);
+  Frames(1);
+  EXPECT_EQ(axes(), Vector2(1, 0));  // S was pressed while hidden: it does not count
+}
+
 TEST_F(InputTest, KeyTableFromData) {
   const std::string path = ::testing::TempDir() + "/keys.json";
   std::ofstream(path) << R"({"input": {"buttons": {"/Menu/Go": ["G", "Space"],
                                                     "/Menu/Bad": ["NoSuchKey"],
-                                                    "Menu/NoSlash": ["A"]},
+                                                    "Menu/NoSlash": ["A"],
+                                                    "/Menu/Stick": {"sideways": ["A"]}},
                                         "axes": {"Fire1": {"positive": ["F"]}}}})";
   Log::ClearHistory();
   EXPECT_FALSE(KeyButtons::LoadTable(path));
   std::vector<std::string> errors;
   for (const LogEntry& e : Log::History()) errors.push_back(e.text);
-  ASSERT_EQ(errors.size(), 3u);
+  ASSERT_EQ(errors.size(), 4u);
   for (const std::string& e : errors) EXPECT_NE(e.find(path), std::string::npos) << e;
   EXPECT_NE(errors[0].find("input.axes"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("input.buttons./Menu/Bad: unknown key \"NoSuchKey\""), std::string::npos)
       << errors[1];
   EXPECT_NE(errors[2].find("input.buttons.Menu/NoSlash"), std::string::npos) << errors[2];
+  EXPECT_NE(errors[3].find("input.buttons./Menu/Stick: a stick's keys are"), std::string::npos)
+      << errors[3];
   EXPECT_EQ(KeyButtons::KeysOf("/Menu/Go"), (std::vector<KeyCode>{KeyCode::G, KeyCode::Space}));
   EXPECT_TRUE(KeyButtons::KeysOf("/Menu/Bad").empty());
   std::remove(path.c_str());
