@@ -1,14 +1,40 @@
 #include "game/machines/EnterExitVehicle.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/WorldMarkerOverlay.h"
 
 namespace ws {
 
+// Every reference is needed, but none can be named by the vehicle's own template: the
+// buttons and groups live in the menus (MenuLinks fills them when the level wakes) and
+// the on-foot objects belong to the level. So the scene validator cannot judge them;
+// they are checked here, one error per empty field, as for any required reference.
+bool EnterExitVehicle::LinksSet() const {
+  const std::pair<const char*, bool> links[] = {{"btnEnter", !btnEnter},
+                                                {"btnExit", !btnExit},
+                                                {"fps_controls", !fps_controls},
+                                                {"driving_controls", !driving_controls},
+                                                {"vehicle_camera", !vehicle_camera},
+                                                {"FPS_Camera", !FPS_Camera},
+                                                {"FPS_Weapons", !FPS_Weapons},
+                                                {"FPS_Player", !FPS_Player},
+                                                {"FPS_Effects", !FPS_Effects}};
+  bool all = true;
+  for (const auto& [name, empty] : links) {
+    if (!empty) continue;
+    Log::Error(gameObject().path() + " EnterExitVehicle." + name + ": required reference is empty");
+    all = false;
+  }
+  return all;
+}
+
 void EnterExitVehicle::Start() {
-  if (!RequiredSet(*this)) {
+  if (!LinksSet()) {
     idle_ = true;
     return;
   }
@@ -47,15 +73,15 @@ void EnterExitVehicle::Switch(bool driving) {
 }
 
 void EnterExitVehicle::Reflect(TypeBuilder<EnterExitVehicle>& t) {
-  t.Field("btnEnter", &EnterExitVehicle::btnEnter, kRequired);
-  t.Field("btnExit", &EnterExitVehicle::btnExit, kRequired);
-  t.Field("fps_controls", &EnterExitVehicle::fps_controls, kRequired);
-  t.Field("driving_controls", &EnterExitVehicle::driving_controls, kRequired);
-  t.Field("vehicle_camera", &EnterExitVehicle::vehicle_camera, kRequired);
-  t.Field("FPS_Camera", &EnterExitVehicle::FPS_Camera, kRequired);
-  t.Field("FPS_Weapons", &EnterExitVehicle::FPS_Weapons, kRequired);
-  t.Field("FPS_Player", &EnterExitVehicle::FPS_Player, kRequired);
-  t.Field("FPS_Effects", &EnterExitVehicle::FPS_Effects, kRequired);
+  t.Field("btnEnter", &EnterExitVehicle::btnEnter);
+  t.Field("btnExit", &EnterExitVehicle::btnExit);
+  t.Field("fps_controls", &EnterExitVehicle::fps_controls);
+  t.Field("driving_controls", &EnterExitVehicle::driving_controls);
+  t.Field("vehicle_camera", &EnterExitVehicle::vehicle_camera);
+  t.Field("FPS_Camera", &EnterExitVehicle::FPS_Camera);
+  t.Field("FPS_Weapons", &EnterExitVehicle::FPS_Weapons);
+  t.Field("FPS_Player", &EnterExitVehicle::FPS_Player);
+  t.Field("FPS_Effects", &EnterExitVehicle::FPS_Effects);
   t.Field("oldparent", &EnterExitVehicle::oldparent, kReadOnly | kNotSerialized);
   t.Op("Enter", &EnterExitVehicle::Enter);
   t.Op("Exit", &EnterExitVehicle::Exit);

@@ -11,7 +11,9 @@
 //     so the player steps out beside the vehicle wherever it has been driven.
 // After each switch the world markers are drawn for the camera now active. Driving
 // itself is another component's work. Every reference is required: with one empty
-// the component logs once per field and stays idle.
+// the component logs once per field at Start and stays idle. (They are checked at run
+// time, not by the scene validator: the menus and the level fill them, never the
+// vehicle's own template.)
 #pragma once
 
 #include "platform/core/Component.h"
@@ -41,6 +43,7 @@ class EnterExitVehicle : public Component {
   void Start() override;
   void OnDestroy() override;
   void Switch(bool driving);
+  bool LinksSet() const;
 
   Ref<Transform> oldparent;  // where the on-foot objects return
   bool idle_ = false;        // a required reference is empty

@@ -87,6 +87,8 @@ void PlayerWalker::Reflect(TypeBuilder<PlayerWalker>& t) {
   t.Field("maxPitch", &PlayerWalker::maxPitch);
   t.Field("worldMin", &PlayerWalker::worldMin);
   t.Field("worldMax", &PlayerWalker::worldMax);
+  t.Field("yaw", &PlayerWalker::yaw_, kReadOnly | kNotSerialized);
+  t.Field("pitch", &PlayerWalker::pitch_, kReadOnly | kNotSerialized);
 }
 
 WORKSITE_COMPONENT(PlayerWalker)
