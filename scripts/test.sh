@@ -9,3 +9,6 @@ worksite_build
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 ctest --preset release -j "$(nproc 2>/dev/null || echo 2)" "$@"
+# Every fuzz target for 10 s over its corpus: any input that once crashed a reader is
+# kept in tests/fuzz/regressions and replayed here.
+./scripts/fuzz.sh 10

@@ -34,8 +34,22 @@ SizeClass& ClassFor(size_t size) {
 }
 }  // namespace
 
+// Under the address sanitizer every component comes from the global heap, so a use of a
+// destroyed component through a stale pointer is reported rather than landing in a
+// recycled slot.
+#if defined(__SANITIZE_ADDRESS__)
+#define WORKSITE_COMPONENT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WORKSITE_COMPONENT_POOL 0
+#endif
+#endif
+#ifndef WORKSITE_COMPONENT_POOL
+#define WORKSITE_COMPONENT_POOL 1
+#endif
+
 void* Component::operator new(size_t size) {
-  if (size > kMaxPooled) return ::operator new(size);
+  if (!WORKSITE_COMPONENT_POOL || size > kMaxPooled) return ::operator new(size);
   SizeClass& c = ClassFor(size);
   if (c.free) {
     FreeNode* n = c.free;
@@ -43,7 +57,7 @@ void* Component::operator new(size_t size) {
     return n;
   }
   size_t slot = (size + kGranule - 1) / kGranule * kGranule;
-  if (c.cursor + slot > c.end) {
+  if (!c.cursor || static_cast<size_t>(c.end - c.cursor) < slot) {
     c.cursor = static_cast<char*>(::operator new(kBlock));
     c.end = c.cursor + kBlock;
   }
@@ -54,7 +68,7 @@ void* Component::operator new(size_t size) {
 
 void Component::operator delete(void* p, size_t size) {
   if (!p) return;
-  if (size > kMaxPooled) {
+  if (!WORKSITE_COMPONENT_POOL || size > kMaxPooled) {
     ::operator delete(p);
     return;
   }

@@ -76,6 +76,10 @@ bool SceneLoader::BuildFromText(Scene& scene, std::string_view file, std::string
 std::vector<std::string> SceneLoader::Validate(const std::string& path) {
   std::string text;
   if (!scene_internal::ReadTextFile(path, text)) return {path + ": cannot read the file"};
+  return ValidateText(path, text);
+}
+
+std::vector<std::string> SceneLoader::ValidateText(const std::string& path, std::string_view text) {
   JsonParseResult parsed = ParseJson(text);
   if (!parsed.ok()) return {path + ": " + parsed.error};
   auto scope = std::make_shared<FileScope>();

@@ -36,6 +36,8 @@ bool BuildFromText(Scene& scene, std::string_view file, std::string_view text, s
 // is sound. Nothing of it is kept. A file with "objects" is a scene, any other a
 // template (one object's description).
 std::vector<std::string> Validate(const std::string& path);
+// The same for `text`, as if read from `path` (templates resolve as usual).
+std::vector<std::string> ValidateText(const std::string& path, std::string_view text);
 
 // "Component.field" = value for every instance of that component type, set after scene
 // data and before the object wakes, in scenes and in instances made later. The value
