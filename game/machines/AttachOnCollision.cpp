@@ -26,14 +26,11 @@ void GiveBody(GameObject& load, float mass) {
 
 void AttachOnCollision::Start() {
   Picked = false;
-  const std::string at = gameObject().path() + " AttachOnCollision.";
-  if (use_child && !child) {
-    Log::Error(at + "child: required reference is empty (use_child is set)");
-    idle_ = true;
-  }
+  if (!RequiredSet(*this)) idle_ = true;  // use_child without a child
   if (pickables.size() < positions.size())
-    Log::Error(at + "pickables: " + std::to_string(pickables.size()) + " loads for " +
-               std::to_string(positions.size()) + " positions");
+    Log::Error(gameObject().path() + " AttachOnCollision.pickables: " +
+               std::to_string(pickables.size()) + " loads for " + std::to_string(positions.size()) +
+               " positions");
 }
 
 void AttachOnCollision::OnTriggerEnter(Collider& other) {
@@ -134,6 +131,9 @@ void AttachOnCollision::EnableBoxCollider() {
 }
 
 void AttachOnCollision::Reflect(TypeBuilder<AttachOnCollision>& t) {
+  t.Check([](const AttachOnCollision& h, std::vector<std::string>& problems) {
+    if (h.use_child && !h.child) problems.push_back("child: required reference is empty (use_child is set)");
+  });
   t.Field("use_rot", &AttachOnCollision::use_rot);
   t.Field("use_child", &AttachOnCollision::use_child);
   t.Field("rot", &AttachOnCollision::rot);

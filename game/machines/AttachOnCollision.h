@@ -13,8 +13,8 @@
 // pick-up before anything changes, onDetach at each release before the load moves.
 //
 // Malformed levels log one error at Start, naming the object and field: `use_child`
-// without a `child` leaves the hook idle (it picks nothing up); fewer `pickables` than
-// `positions` only skips pointing at the missing loads.
+// without a `child` leaves the hook idle (it picks nothing up; the validator reports
+// it too); fewer `pickables` than `positions` only skips pointing at the missing loads.
 #pragma once
 
 #include <string>

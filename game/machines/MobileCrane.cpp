@@ -14,14 +14,11 @@ namespace ws {
 
 void MobileCrane::Start() {
   if (!RequiredSet(*this)) idle_ = true;
-  if (position && !projector)
-    Log::Error(gameObject().path() +
-               " MobileCrane.projector: required reference is empty (position is set)");
 }
 
 void MobileCrane::FixedUpdate() {
   if (idle_) return;
-  if (position && projector) projector->SetPosition(position->position());
+  if (position) projector->SetPosition(position->position());
 
   StateBody = Input::GetAxis(bodycontroll);
   StateLBow = Input::GetAxis(LBowRotation);
@@ -82,6 +79,10 @@ void MobileCrane::DriveRope() {
 }
 
 void MobileCrane::Reflect(TypeBuilder<MobileCrane>& t) {
+  t.Check([](const MobileCrane& c, std::vector<std::string>& problems) {
+    if (c.position && !c.projector)
+      problems.push_back("projector: required reference is empty (position is set)");
+  });
   t.Field("body", &MobileCrane::body, kRequired);
   t.Field("lBow", &MobileCrane::lBow, kRequired);
   t.Field("arm2", &MobileCrane::arm2, kRequired);

@@ -11,8 +11,8 @@
 // hauls the rope fully in.
 //
 // The crane never shows or hides controls and never reports to the mission. Its four
-// parts are required: a crane missing one logs one error per empty field at Start and
-// stays idle. A `position` without a `projector` logs once and the projector is skipped.
+// parts are required, and so is `projector` when `position` is set: a crane missing
+// one logs one error per empty field at Start and stays idle.
 #pragma once
 
 #include <string>

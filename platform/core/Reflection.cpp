@@ -371,12 +371,22 @@ std::vector<std::string> EmptyRequiredFields(const Component& c) {
   return empty;
 }
 
+std::vector<std::string> SettingProblems(const Component& c) {
+  std::vector<std::string> problems;
+  for (const std::string& field : EmptyRequiredFields(c))
+    problems.push_back(field + ": required reference is empty");
+  const TypeInfo& type = c.type();
+  if (type.check && type.fromComponent)
+    if (const void* self = type.fromComponent(const_cast<Component*>(&c)))
+      type.check(self, problems);
+  return problems;
+}
+
 bool RequiredSet(const Component& c) {
-  std::vector<std::string> empty = EmptyRequiredFields(c);
-  for (const std::string& field : empty)
-    Log::Error(c.gameObject().path() + " " + c.type().name + "." + field +
-               ": required reference is empty");
-  return empty.empty();
+  std::vector<std::string> problems = SettingProblems(c);
+  for (const std::string& p : problems)
+    Log::Error(c.gameObject().path() + " " + c.type().name + "." + p);
+  return problems.empty();
 }
 
 }  // namespace ws

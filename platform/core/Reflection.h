@@ -125,6 +125,11 @@ class TypeInfo {
   // Components: an instance pointer of this type viewed as its Component base.
   std::function<Component*(void*)> toComponent;
 
+  // Components: rules over the instance's own settings beyond its empty kRequired
+  // fields (a reference needed only while some flag is set); each problem found is
+  // added as "field: what". Set with TypeBuilder::Check.
+  std::function<void(const void* self, std::vector<std::string>& problems)> check;
+
   const FieldInfo* FindField(std::string_view fieldName) const;
   // Operation by name; `arg` picks among overloads (see ReflectionCall.cpp for the rules:
   // exact kind first, then number conversions). Pass nullptr for no argument.
@@ -135,12 +140,16 @@ class TypeInfo {
 };
 
 // True when every field of `c` flagged kRequired holds something (a live reference, a
-// non-empty string or list). Otherwise logs one error per empty field, naming the
-// object's path, the component and the field ("/Levels/Level03/Crane CraneControl.Rope:
-// required reference is empty"), and returns false: the component then stays idle.
+// non-empty string or list) and its type's Check rules find nothing. Otherwise logs one
+// error per problem, naming the object's path, the component and the field
+// ("/Levels/Level03/Crane CraneControl.Rope: required reference is empty"), and returns
+// false: the component then stays idle.
 bool RequiredSet(const Component& c);
 // The names of `c`'s kRequired fields that are empty, in declared order (no logging).
 std::vector<std::string> EmptyRequiredFields(const Component& c);
+// Every problem RequiredSet would log, as "field: what", without logging: the empty
+// kRequired fields ("body: required reference is empty"), then the Check rules'.
+std::vector<std::string> SettingProblems(const Component& c);
 
 class TypeRegistry {
  public:
@@ -269,6 +278,17 @@ class TypeBuilder {
     return *this;
   }
 
+  // A rule over the component's own settings, for RequiredSet and the validator:
+  // fn(const T&, std::vector<std::string>& problems) adds one "field: what" per problem,
+  // e.g. "child: required reference is empty (use_child is set)".
+  template <class F>
+  TypeBuilder& Check(F fn) {
+    info_.check = [fn](const void* self, std::vector<std::string>& problems) {
+      fn(*static_cast<const T*>(self), problems);
+    };
+    return *this;
+  }
+
   // Inherit the fields and operations of a reflected base class.
   template <class B>
   TypeBuilder& Base() {
@@ -292,6 +312,10 @@ class TypeBuilder {
       };
       info_.operations.push_back(std::move(o));
     }
+    if (base.check && !info_.check)
+      info_.check = [c = base.check](const void* self, std::vector<std::string>& problems) {
+        c(static_cast<const B*>(static_cast<const T*>(self)), problems);
+      };
     return *this;
   }
 

@@ -420,9 +420,8 @@ bool ObjectBuilder::SetField(const PendingFields& p, void* self, const GameObjec
 void ObjectBuilder::CheckRequired() {
   for (const AddedComponent& a : added_) {
     if (!a.component) continue;
-    for (const std::string& field : EmptyRequiredFields(*a.component))
-      Fail(*a.scope, &a.component->gameObject(),
-           a.component->type().name + "." + field + ": required reference is empty");
+    for (const std::string& problem : SettingProblems(*a.component))
+      Fail(*a.scope, &a.component->gameObject(), a.component->type().name + "." + problem);
   }
 }
 

@@ -61,7 +61,8 @@ class ObjectBuilder : public ReadContext {
   bool collecting() const { return collectAll_; }
   // A problem of the file as a whole (not of one object).
   void FailFile(const FileScope& scope, const std::string& what);
-  // After Finish: reports every kRequired field left empty, as a problem.
+  // After Finish: reports every kRequired field left empty and every problem of the
+  // components' Check rules (SettingProblems).
   void CheckRequired();
 
   bool failed() const { return !error_.empty(); }

@@ -55,11 +55,17 @@ class Jointed : public Component {
  public:
   Ref<Transform> joint;
   std::string axis;
-  Ref<Transform> projector;  // optional
+  Ref<Transform> projector;  // optional, but needed when `position` is set
+  Ref<Transform> position;   // optional
   static void Reflect(TypeBuilder<Jointed>& t) {
+    t.Check([](const Jointed& j, std::vector<std::string>& problems) {
+      if (j.position && !j.projector)
+        problems.push_back("projector: required reference is empty (position is set)");
+    });
     t.Field("joint", &Jointed::joint, kRequired);
     t.Field("axis", &Jointed::axis, kRequired);
     t.Field("projector", &Jointed::projector);
+    t.Field("position", &Jointed::position);
   }
 };
 
@@ -204,6 +210,26 @@ TEST_F(ReflectionTest, EmptyRequiredReferencesAreNamedWithTheObjectPath) {
   EXPECT_TRUE(RequiredSet(*c));
   DestroyImmediate(joint);  // a destroyed target reads as empty again
   EXPECT_EQ(EmptyRequiredFields(*c), std::vector<std::string>{"joint"});
+}
+
+TEST_F(ReflectionTest, CheckRulesNameReferencesNeededOnlyWithAFlagSet) {
+  GameObject* crane = GameObject::Create("Crane");
+  auto* c = crane->AddComponent<Jointed>();
+  GameObject* part = GameObject::Create("Part");
+  c->joint = &part->transform();
+  c->axis = "MCLR";
+  c->position = &part->transform();
+  Log::ClearHistory();
+  EXPECT_FALSE(RequiredSet(*c));
+  ASSERT_EQ(Log::History().size(), 1u);
+  EXPECT_EQ(Log::History()[0].text,
+            "/Crane Jointed.projector: required reference is empty (position is set)");
+  c->joint = nullptr;
+  EXPECT_EQ(SettingProblems(*c),
+            (std::vector<std::string>{"joint: required reference is empty",
+                                      "projector: required reference is empty (position is set)"}));
+  c->joint = c->projector = &part->transform();
+  EXPECT_TRUE(SettingProblems(*c).empty());
 }
 
 TEST(Json, NestingPastTheLimitIsRefusedWithItsPlace) {
