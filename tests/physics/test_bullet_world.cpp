@@ -193,6 +193,40 @@ TEST(BulletWorld, RayStartingInsideAPrimitivePassesThroughIt) {
   EXPECT_FALSE(w.Raycast({0, 0, -5}, {0, 0, 1}, 2, kAll, hit));
 }
 
+TEST(BulletWorld, ShortRayStartingJustOutsideASurfaceHitsIt) {
+  // A particle's step: a few centimetres long, starting a hair above a floor.
+  World w;
+  ObjectId floor = w.Create(Desc(Motion::Static), At({0, 0, 0}), {Box({1, 0.1f, 1})});
+  struct Row {
+    const char* name;
+    float gap;     // metres between the origin and the top face
+    float length;  // of the ray
+    bool hits;
+  };
+  const Row rows[] = {
+      {"half a millimetre", 0.0005f, 0.03f, true},
+      {"a millimetre", 0.001f, 0.06f, true},
+      {"half a centimetre", 0.005f, 0.03f, true},
+      {"a centimetre", 0.01f, 0.1f, true},
+      {"three centimetres", 0.03f, 0.05f, true},
+      {"ends short of it", 0.04f, 0.03f, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    RayHit hit;
+    const bool got = w.Raycast({0.3f, 0.1f + r.gap, 0.2f}, {0, -1, 0}, r.length, kAll, hit);
+    ASSERT_EQ(got, r.hits);
+    if (!got) continue;
+    EXPECT_EQ(hit.object, floor);
+    EXPECT_NEAR(hit.distance, r.gap, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
+  }
+  // A face just behind the origin, or the one it starts on, is not hit.
+  RayHit hit;
+  EXPECT_FALSE(w.Raycast({0.3f, 0.11f, 0.2f}, {0, 1, 0}, 1, kAll, hit));
+  EXPECT_FALSE(w.Raycast({0.3f, 0.1f, 0.2f}, {0, 1, 0}, 1, kAll, hit));
+}
+
 TEST(BulletWorld, RopeHoldsHeavyLoadThroughExtensionAndHaulIn) {
   World w;
   ObjectDesc load = Desc(Motion::Dynamic, false, true);

@@ -590,9 +590,14 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
   const std::function<bool(ObjectId, int)>& accept;
   RayHit hit;
 
+  // The ray Bullet casts runs from `f` (a little behind the caller's origin `o`) to `t`;
+  // hits before `minFraction` lie behind the caller's origin and are not reported.
+  btVector3 origin;
+  btScalar minFraction;
+
   NearestRay(const World::Impl& world, const btVector3& f, const btVector3& t,
-             const std::function<bool(ObjectId, int)>& a)
-      : w(world), from(f), to(t), accept(a) {
+             const std::function<bool(ObjectId, int)>& a, const btVector3& o, btScalar minF)
+      : w(world), from(f), to(t), accept(a), origin(o), minFraction(minF) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   }
 
@@ -612,11 +617,12 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     else if (o.shapes.front().kind == ShapeKind::Mesh)
       triangle = info;
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (r.m_hitFraction < minFraction) return m_closestHitFraction;  // behind the origin
     if (!accept(id, child)) return m_closestHitFraction;
     const ShapeDesc& s = o.shapes[child];
     btTransform shapeWorld = r.m_collisionObject->getWorldTransform();
     if (o.compound) shapeWorld = shapeWorld * o.compound->getChildTransform(child);
-    if (s.kind != ShapeKind::Mesh && Contains(s, shapeWorld.invXform(from)))
+    if (s.kind != ShapeKind::Mesh && Contains(s, shapeWorld.invXform(origin)))
       return m_closestHitFraction;  // a ray starting inside passes through
 
     m_closestHitFraction = r.m_hitFraction;
@@ -662,12 +668,20 @@ bool World::Raycast(const Vector3& origin, const Vector3& direction, float maxDi
   if (!(len > 0) || !(maxDistance > 0)) return false;
   // Bullet works in floats: an endless ray is cut at a distance no level reaches.
   float dist = std::min(maxDistance, 1e5f);
-  btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
-  NearestRay cb(*impl_, from, to, accept);
+  // Bullet's convex ray test misses a surface when the ray starts within about a
+  // centimetre of it (a particle's short step that begins just above a floor passes
+  // through), so the ray starts kRayBackOff behind the origin; hits behind the origin,
+  // or on it (within kOnOrigin), are dropped (a probe that starts on a surface does not
+  // hit it).
+  constexpr float kRayBackOff = 0.05f, kOnOrigin = 1e-6f;
+  const Vector3 dir = direction / len;
+  btVector3 from = ToBt(origin - dir * kRayBackOff), to = ToBt(origin + dir * dist);
+  const float total = dist + kRayBackOff;
+  NearestRay cb(*impl_, from, to, accept, ToBt(origin), (kRayBackOff + kOnOrigin) / total);
   impl_->world->rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   hit = cb.hit;
-  hit.distance = cb.m_closestHitFraction * dist;
+  hit.distance = std::max(0.0f, cb.m_closestHitFraction * total - kRayBackOff);
   return true;
 }
 
