@@ -111,6 +111,20 @@ TEST_F(MoveToPosOnebyOneTest, SlotsFillInOrderAndAFullRowTakesNothingMore) {
   EXPECT_EQ(mover->counter, 3);
 }
 
+TEST_F(MoveToPosOnebyOneTest, AFallingBodyStaysInItsSlotOnceThere) {
+  Physics::SetGravity({0, -9.81f, 0});
+  Transform& slot = Marker("Slot", {4, 1, 0});
+  GameObject* zone = Trigger("Zone", {0, 0, 0});
+  auto* mover = zone->AddComponent<MoveToPosOnebyOne>();
+  mover->pos = {&slot};
+  GameObject* load = Body("Load", {0, 0.5f, 0});
+  load->GetComponent<Rigidbody>()->isKinematic = false;  // dropped into the zone
+  Frames(1);
+  ASSERT_EQ(mover->counter, 1);
+  Run(3);  // the motion takes 1 s; then 2 s more with its collider off
+  ExpectNear(load->transform().position(), slot.position(), 1e-3f);
+}
+
 TEST_F(MoveToPosTest, StaggeredMotionsAndCompletionOneIncrementAfterTheLast) {
   struct Row {
     const char* name;

@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 
 namespace ws {
@@ -32,6 +33,9 @@ void MoveToPosOnebyOne::Animate(Transform* trans) {
     return;
   }
   trans->SetParent(slot->parent(), true);
+  // A falling body would leave the slot as soon as the motion ends (its collider is
+  // off, nothing holds it): it rides its slot from now on.
+  if (auto* rb = trans->gameObject().GetComponent<Rigidbody>()) rb->isKinematic = true;
 
   // Both positions are in the slot parent's space now.
   const Vector3 s = slot->localPosition();
