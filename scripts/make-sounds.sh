@@ -9,6 +9,8 @@
 #   click        30 ms UI tick
 #   win          rising four-note arpeggio
 #   lose         falling three-note phrase
+#   hydraulics   1.0 s loop, excavator hydraulic pump under load (saw 110 Hz, band-passed)
+#   dirt_dump    0.7 s, a bucketful of soil falling (brown noise, low-passed, fading)
 set -eu
 out="$(cd "$(dirname "$0")/.." && pwd)/content/sounds"
 mkdir -p "$out"
@@ -42,5 +44,9 @@ note "$tmp/l1.wav" 0.22 392.00 sawtooth
 note "$tmp/l2.wav" 0.22 311.13 sawtooth
 note "$tmp/l3.wav" 0.55 196.00 sawtooth
 sox -R "$tmp/l1.wav" "$tmp/l2.wav" "$tmp/l3.wav" "$out/lose.wav" lowpass 1500
+
+s "$out/hydraulics.wav" synth 1.0 sawtooth 110 synth 1.0 pinknoise mix band 700 400 \
+  tremolo 7 20 gain -n -12
+s "$out/dirt_dump.wav" synth 0.7 brownnoise lowpass 900 fade q 0.01 0.7 0.5 gain -n -5
 
 ls -l "$out"

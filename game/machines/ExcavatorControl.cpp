@@ -16,7 +16,8 @@
 namespace ws {
 
 namespace {
-constexpr float kColliderPause = 5;  // seconds the bucket's collider stays off
+constexpr float kColliderPause = 5;  // seconds the bucket's collider stays off after a scoop
+constexpr float kDumpPause = 1;      // ... and after a dump, while the load falls clear
 }  // namespace
 
 void ExcavatorControl::Start() {
@@ -104,7 +105,7 @@ void ExcavatorControl::PickObject() {
   load.transform().SetParent(grip, true);
   if (objPosition) load.transform().SetPosition(objPosition->position());
   held_ = &load;
-  RearmCollider();
+  RearmCollider(kColliderPause);
   onPick.Invoke();
 }
 
@@ -120,19 +121,21 @@ void ExcavatorControl::Dump() {
   rb->mass = heldMass_;
   rb->interpolation = RigidbodyInterpolation::Interpolate;
   if (BoxCollider* c = bucketCollider()) c->SetEnabled(false);
-  RearmCollider();
+  RearmCollider(kDumpPause);
   onDump.Invoke();
 }
 
 // One pending switch-on at a time: a dump right after a scoop must not get the
 // collider back from the scoop's earlier timer.
-void ExcavatorControl::RearmCollider() {
+void ExcavatorControl::RearmCollider(float seconds) {
   StopRoutine(enableRoutine_);
-  enableRoutine_ = StartRoutine(EnableCollider());
+  enableRoutine_ = StartRoutine(ColliderBackAfter(seconds));
 }
 
-Routine ExcavatorControl::EnableCollider() {
-  co_await WaitForSeconds{kColliderPause};
+Routine ExcavatorControl::EnableCollider() { return ColliderBackAfter(kColliderPause); }
+
+Routine ExcavatorControl::ColliderBackAfter(float seconds) {
+  co_await WaitForSeconds{seconds};
   if (BoxCollider* c = bucketCollider()) c->SetEnabled(true);
 }
 

@@ -20,7 +20,8 @@
 // later. Dumping: when the bucket is curled out past `dumpAngle` (its raw local z goes
 // from below to at or above it) the held load lets go: back under the parent it had,
 // its colliders on, a body of its old mass, and it falls. The bucket's collider goes
-// off again for 5 s, so the falling load is not scooped again at once. A level counts
+// off again for 1 s, so the falling load drops clear of it (neither pushed out of the
+// bucket nor scooped again at once). A level counts
 // what arrives with a trigger; the excavator itself never reports to the mission.
 //
 // Callbacks: Start (checks the four joints), FixedUpdate, OnCollisionEnter. Fires
@@ -85,7 +86,8 @@ class ExcavatorControl : public Component {
   float Turn(Transform& joint, float s, float lo, float hi) const;
   float Chain();
   void Dump();
-  void RearmCollider();
+  void RearmCollider(float seconds);
+  Routine ColliderBackAfter(float seconds);
   BoxCollider* bucketCollider() const;
 
   Ref<GameObject> held_;                      // the load in the bucket

@@ -276,12 +276,15 @@ TEST_F(ExcavatorTest, CurlingOutPastTheDumpAngleDropsTheLoadWithItsBodyBack) {
   ASSERT_NE(rb, nullptr);
   EXPECT_FLOAT_EQ(rb->mass, 40);
   EXPECT_TRUE(load->GetComponent<BoxCollider>()->enabled());
-  // The falling load does not touch the bucket's collider again for 5 s.
+  // The falling load drops clear of the bucket: its collider is off for 1 s.
   EXPECT_FALSE(BucketColliderOn());
 
   const float y = load->transform().position().y;
   Seconds(0.5f);
   EXPECT_LT(load->transform().position().y, y - 0.5f);
+  EXPECT_FALSE(BucketColliderOn());
+  Seconds(0.6f);
+  EXPECT_TRUE(BucketColliderOn());
   EXPECT_EQ(ex->held(), nullptr);
 }
 
