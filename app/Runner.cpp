@@ -11,6 +11,7 @@
 #include "app/Display.h"
 #include "app/InputActions.h"
 #include "app/ScenarioScript.h"
+#include "app/TraceHash.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/TextForms.h"
 #include "platform/core/Time.h"
+#include "platform/net/Downloads.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
 
@@ -280,6 +282,9 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
       last = now;
     }
     engine.RunFrame(static_cast<float>(frameTime));
+    if (o.netSync && Downloads::runningCount() > 0 && !Downloads::WaitAll(kNetSyncSeconds))
+      out << "worksite: --net-sync: downloads still running after " << Seconds(kNetSyncSeconds)
+          << " at frame " << Time::frameCount() << "\n";
     if (!script) continue;
     if (script->finished()) ++framesAfterScript;
     else script->RunDue(Time::unscaledTime());
@@ -291,6 +296,12 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   SceneManager::sceneLoaded.Unsubscribe(loadedHandle);
 
   PrintSummary(out, mode, loads, script.get());
+  if (o.traceHash || !o.traceDump.empty()) {
+    std::string dump;
+    const uint64_t hash = TraceHash(o.traceDump.empty() ? nullptr : &dump);
+    if (o.traceHash) out << "trace hash: " << TraceHashText(hash) << "\n";
+    if (!o.traceDump.empty()) std::ofstream(o.traceDump, std::ios::binary) << dump;
+  }
   const bool failed = (script && !script->failures().empty()) || (!o.screenshot.empty() && !ScreenshotTaken());
   Engine::Reset();
 #ifdef WORKSITE_HAS_AUDIO

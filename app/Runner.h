@@ -35,7 +35,13 @@ struct RunOptions {
   std::optional<uint32_t> seed;
   std::string screenshot;  // PNG written at `screenshotAt`
   double screenshotAt = 0;
+  bool netSync = false;    // each frame first waits for the downloads running (repeatable runs)
+  bool traceHash = false;  // print the hash of the final state (TraceHash.h)
+  std::string traceDump;   // write the hashed final state to this file
 };
+
+// --net-sync waits at most this long, in real time, at one frame.
+inline constexpr double kNetSyncSeconds = 30;
 
 // Runs and returns the exit status. The summary, dumps and failures go to `out`;
 // a setup error is one line on `err`.

@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
   cli.add_option("--width", o.width, "Window width in pixels (default 1280)");
   cli.add_option("--height", o.height, "Window height in pixels (default 720)");
   cli.add_flag("--fullscreen", o.fullscreen, "Desktop-sized fullscreen window");
+  cli.add_flag("--net-sync", o.netSync,
+               "Each frame waits for the downloads started before it: a run with servers is repeatable");
+  cli.add_flag("--trace-hash", o.traceHash,
+               "Print a hash of every object's pose and every component's fields at the end");
+  cli.add_option("--trace-dump", o.traceDump, "Write the state --trace-hash hashes to FILE, one line per part");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

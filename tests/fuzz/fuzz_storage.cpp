@@ -1,8 +1,9 @@
 // What the game reads back from its data folder: a level record from the save store, and
 // the preferences file.
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/flow/Level.h"
 #include "platform/core/Application.h"

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Runs that must repeat exactly.
+
+  repeatable_runs.py WORKSITE promo RUNS
+      serves the sample promotion site on 127.0.0.1:8642 (the feeds name that host),
+      plays the promotion demo RUNS times headless (its script waits for the downloads),
+      then twice with --net-sync and --log, and requires every run to hold and the two
+      logs to be byte for byte the same.
+  repeatable_runs.py WORKSITE hash SOLUTION...
+      plays each solution twice, and once on a single core, with --net-sync and
+      --trace-hash, and requires the same final-state hash each time.
+"""
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+
+SITE = "tests/fixtures/promo/site"
+PORT = 8642
+
+
+def run(cmd, data):
+    done = subprocess.run(cmd + ["--data-dir", data], capture_output=True, text=True, timeout=300)
+    return done.returncode, done.stdout + done.stderr
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a run that ends with a picture in flight closes its connection
+
+
+def promo(worksite, runs):
+    handler = functools.partial(QuietHandler, directory=SITE)
+    try:
+        server = QuietServer(("127.0.0.1", PORT), handler)
+    except OSError as e:
+        print(f"repeatable_runs: cannot serve the sample site on port {PORT}: {e}")
+        return False
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    demo = [worksite, "--headless", "--scene", "tests/fixtures/promo/PromoDemo.json",
+            "--script", "tests/fixtures/promo/demo_script.json"]
+    ok = True
+    with tempfile.TemporaryDirectory() as tmp:
+        held = 0
+        for i in range(runs):
+            status, out = run(demo, os.path.join(tmp, f"run{i}"))
+            if status == 0 and "all held" in out:
+                held += 1
+            else:
+                print(out)
+        print(f"repeatable_runs: promotion demo held in {held} of {runs} runs")
+        ok = held == runs
+        logs = []
+        for i in range(2):
+            log = os.path.join(tmp, f"sync{i}.log")
+            status, out = run(demo + ["--net-sync", "--trace-hash", "--log", log],
+                              os.path.join(tmp, f"sync{i}"))
+            ok = ok and status == 0
+            hash_line = [l for l in out.splitlines() if l.startswith("trace hash: ")]
+            with open(log, "rb") as f:
+                logs.append(f.read() + "\n".join(hash_line).encode())
+        if logs[0] != logs[1]:
+            print("repeatable_runs: the two --net-sync logs differ")
+            ok = False
+        else:
+            print(f"repeatable_runs: two --net-sync runs logged the same {len(logs[0])} bytes"
+                  " and ended in the same state")
+    server.shutdown()
+    return ok
+
+
+def hashes(worksite, solutions):
+    ok = True
+    with tempfile.TemporaryDirectory() as tmp:
+        for solution in solutions:
+            seen = []
+            for i, prefix in enumerate([[], [], ["taskset", "-c", "0"]]):
+                # The menus fetch the promotion feeds: --net-sync lets every answer (or
+                # refusal) land on the same frame whatever the machine's load.
+                cmd = prefix + [worksite, "--headless", "--net-sync", "--script", solution,
+                                "--trace-hash"]
+                status, out = run(cmd, os.path.join(tmp, f"{os.path.basename(solution)}{i}"))
+                line = [l for l in out.splitlines() if l.startswith("trace hash: ")]
+                seen.append(line[0] if line and status == 0 else f"failed run (status {status})")
+            same = len(set(seen)) == 1 and not seen[0].startswith("failed")
+            print(f"repeatable_runs: {solution}: {', '.join(seen)}")
+            ok = ok and same
+    return ok
+
+
+def main():
+    worksite, mode = sys.argv[1], sys.argv[2]
+    ok = promo(worksite, int(sys.argv[3])) if mode == "promo" else hashes(worksite, sys.argv[3:])
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
