@@ -49,4 +49,18 @@ s "$out/hydraulics.wav" synth 1.0 sawtooth 110 synth 1.0 pinknoise mix band 700 
   tremolo 7 20 gain -n -12
 s "$out/dirt_dump.wav" synth 0.7 brownnoise lowpass 900 fade q 0.01 0.7 0.5 gain -n -5
 
+# The farm chores:
+#   splash       0.6 s, a fish dropped into a bucket of water (noise burst, falling lowpass)
+#   moo          1.2 s, a cow (low saw sliding down, vibrato, nasal band)
+#   seed_throw   0.35 s, seed leaving the hand (soft noise whoosh)
+#   mixer_drum   1.0 s loop, the mixer's turning drum (brown noise rumble, 2 Hz churn)
+#   pour         1.0 s loop, wet concrete sliding down the chute (low band noise)
+s "$out/splash.wav" synth 0.6 pinknoise lowpass 2500 fade q 0.005 0.6 0.5 gain -n -6
+s "$out/moo.wav" synth 1.2 sawtooth 118-92 synth 1.2 sine amod 5 band 600 400 \
+  fade q 0.15 1.2 0.3 gain -n -6
+s "$out/seed_throw.wav" synth 0.35 pinknoise band 2200 1500 fade q 0.08 0.35 0.25 gain -n -14
+s "$out/mixer_drum.wav" synth 1.0 brownnoise lowpass 400 tremolo 2 60 synth 1.0 sine amod 48 \
+  gain -n -8
+s "$out/pour.wav" synth 1.0 brownnoise band 500 300 tremolo 6 30 gain -n -10
+
 ls -l "$out"
