@@ -26,7 +26,8 @@ void GiveBody(GameObject& load, float mass) {
 
 void AttachOnCollision::Start() {
   Picked = false;
-  if (!RequiredSet(*this)) idle_ = true;  // use_child without a child
+  if (!RequiredSet(*this)) idle_ = true;  // see the Check rules in Reflect
+  // Picking up needs no loads list; releasing in sequence past its end points at nothing.
   if (pickables.size() < positions.size())
     Log::Error(gameObject().path() + " AttachOnCollision.pickables: " +
                std::to_string(pickables.size()) + " loads for " + std::to_string(positions.size()) +
@@ -132,7 +133,15 @@ void AttachOnCollision::EnableBoxCollider() {
 
 void AttachOnCollision::Reflect(TypeBuilder<AttachOnCollision>& t) {
   t.Check([](const AttachOnCollision& h, std::vector<std::string>& problems) {
-    if (h.use_child && !h.child) problems.push_back("child: required reference is empty (use_child is set)");
+    if (h.use_child && !h.child)
+      problems.push_back("child: required reference is empty (use_child is set)");
+    // The loads and targets walked in order: an empty entry would leave the level stuck
+    // at that step.
+    for (const auto* list : {&h.pickables, &h.positions})
+      for (size_t i = 0; i < list->size(); ++i)
+        if (!(*list)[i])
+          problems.push_back((list == &h.pickables ? "pickables[" : "positions[") +
+                             std::to_string(i) + "]: required reference is empty");
   });
   t.Field("use_rot", &AttachOnCollision::use_rot);
   t.Field("use_child", &AttachOnCollision::use_child);

@@ -12,9 +12,10 @@
 // Callbacks: Start (clears Picked), OnTriggerEnter (pick-up). Fires onAttach at each
 // pick-up before anything changes, onDetach at each release before the load moves.
 //
-// Malformed levels log one error at Start, naming the object and field: `use_child`
-// without a `child` leaves the hook idle (it picks nothing up; the validator reports
-// it too); fewer `pickables` than `positions` only skips pointing at the missing loads.
+// A malformed hook logs one error per problem at Start, naming the object and field,
+// and stays idle (it picks nothing up); the validator reports the same: `use_child`
+// without a `child`, an empty entry in `pickables` or `positions`. Fewer `pickables`
+// than `positions` logs once and only skips pointing at the missing loads.
 #pragma once
 
 #include <string>

@@ -369,3 +369,34 @@ TEST_F(AttachTest, StartClearsTheSharedFlag) {
 }
 
 }  // namespace
+
+TEST_F(AttachTest, MalformedHookSaysWhatIsMissingAndPicksNothingUp) {
+  struct Row {
+    const char* name;
+    bool useChild;
+    bool emptyTarget;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"use_child without a child", true, false,
+       "/Hook AttachOnCollision.child: required reference is empty (use_child is set)"},
+      {"an empty target entry", false, true,
+       "/Hook AttachOnCollision.positions[1]: required reference is empty"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    AttachOnCollision* hook = Hook("Hook", {0, 5, 0});
+    hook->use_child = r.useChild;
+    Transform& target = Target("Truck", {10, 0, 0});
+    GameObject* load = Load("Pipes", {0.4f, 4.8f, 0.3f}, 40);
+    hook->pickables = {&load->transform(), &load->transform()};
+    hook->positions = {&target, r.emptyTarget ? nullptr : &target};
+    Log::ClearHistory();
+    Steps(2);
+    ASSERT_EQ(Log::History().size(), 1u);
+    EXPECT_EQ(Log::History()[0].text, r.error);
+    EXPECT_FALSE(AttachOnCollision::Picked);
+    EXPECT_EQ(load->transform().parent(), nullptr);
+  }
+}
