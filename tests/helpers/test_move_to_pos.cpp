@@ -123,6 +123,7 @@ TEST_F(MoveToPosOnebyOneTest, AFallingBodyStaysInItsSlotOnceThere) {
   ASSERT_EQ(mover->counter, 1);
   Run(3);  // the motion takes 1 s; then 2 s more with its collider off
   ExpectNear(load->transform().position(), slot.position(), 1e-3f);
+  EXPECT_EQ(load->GetComponent<Rigidbody>(), nullptr);
 }
 
 TEST_F(MoveToPosTest, StaggeredMotionsAndCompletionOneIncrementAfterTheLast) {

@@ -34,8 +34,8 @@ void MoveToPosOnebyOne::Animate(Transform* trans) {
   }
   trans->SetParent(slot->parent(), true);
   // A falling body would leave the slot as soon as the motion ends (its collider is
-  // off, nothing holds it): it rides its slot from now on.
-  if (auto* rb = trans->gameObject().GetComponent<Rigidbody>()) rb->isKinematic = true;
+  // off, nothing holds it): the object rides its slot without one from now on.
+  if (auto* rb = trans->gameObject().GetComponent<Rigidbody>()) Destroy(rb);
 
   // Both positions are in the slot parent's space now.
   const Vector3 s = slot->localPosition();

@@ -4,7 +4,7 @@
 // from where it is, through the point halfway to the slot raised to `heightoffset` above
 // the slot's height, into the slot (Catmull-Rom, resolution 10), while its rotation and
 // scale tween to the slot's. Slots are used in order, once each; a full row takes
-// nothing more. A taken object's own body turns kinematic, so it stays in its slot.
+// nothing more. A taken object loses its own body, so it stays in its slot.
 //
 // Callbacks: OnTriggerEnter. Fires onAnimationComplete once per taken object when its
 // motion starts (not when it ends), so a level that counts per object counts on
