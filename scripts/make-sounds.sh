@@ -11,6 +11,8 @@
 #   lose         falling three-note phrase
 #   hydraulics   1.0 s loop, excavator hydraulic pump under load (saw 110 Hz, band-passed)
 #   dirt_dump    0.7 s, a bucketful of soil falling (brown noise, low-passed, fading)
+#   site_clank   0.4 s metal struck somewhere on the site (ambient, played at random)
+#   site_beep    three short beeps of a reversing vehicle (ambient, played at random)
 set -eu
 out="$(cd "$(dirname "$0")/.." && pwd)/content/sounds"
 mkdir -p "$out"
@@ -62,5 +64,10 @@ s "$out/seed_throw.wav" synth 0.35 pinknoise band 2200 1500 fade q 0.08 0.35 0.2
 s "$out/mixer_drum.wav" synth 1.0 brownnoise lowpass 400 tremolo 2 60 synth 1.0 sine amod 48 \
   gain -n -8
 s "$out/pour.wav" synth 1.0 brownnoise band 500 300 tremolo 6 30 gain -n -10
+
+s "$out/site_clank.wav" synth 0.4 square 620 synth 0.4 sine amod 1510 fade q 0.001 0.4 0.36 \
+  lowpass 3200 gain -n -12
+s "$tmp/b1.wav" synth 0.18 sine 1050 fade q 0.01 0.18 0.02 pad 0 0.22
+sox -R "$tmp/b1.wav" "$tmp/b1.wav" "$tmp/b1.wav" "$out/site_beep.wav" gain -n -16
 
 ls -l "$out"
