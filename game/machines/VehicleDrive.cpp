@@ -25,6 +25,21 @@ void VehicleDrive::Start() {
   startPosition_ = vehicle->transform().position();
   startRotation_ = vehicle->transform().rotation();
   if (steeringPivot) pivotRest_ = steeringPivot->localRotation();
+  // Which way steering turns the body depends on whether the steered wheels lead.
+  float steered = 0, others = 0;
+  int nSteered = 0, nOthers = 0;
+  for (size_t i = 0; i < vehicle->wheels.size(); ++i) {
+    if (!vehicle->wheels[i]) continue;
+    const float z = vehicle->transform().InverseTransformPoint(vehicle->wheels[i]->position()).z;
+    if (static_cast<int>(i) < vehicle->steeredWheels) {
+      steered += z;
+      ++nSteered;
+    } else {
+      others += z;
+      ++nOthers;
+    }
+  }
+  if (nSteered > 0 && nOthers > 0 && steered / nSteered < others / nOthers) steerSide_ = -1;
 }
 
 bool VehicleDrive::Driven() const { return !activeWith || activeWith->activeInHierarchy(); }
@@ -35,6 +50,7 @@ void VehicleDrive::FixedUpdate() {
   KeepInWorld();
   if (!Driven()) {
     steer_ = throttle_ = 0;
+    holding_ = false;
     v.engineForce = 0;
     v.brakeForce = brakeForce;
     return;
@@ -56,9 +72,28 @@ void VehicleDrive::FixedUpdate() {
   }
   v.engineForce = engine;
   v.brakeForce = brake;
-  const float target = steer_ * maxSteer;
+  const float target = Steering(speed);
   const float turn = steerRate * Time::fixedDeltaTime();
   v.steering = std::clamp(target, v.steering - turn, v.steering + turn);
+}
+
+// The steering demand, degrees of the steered wheels: the driver's (trailing steered
+// wheels turn the other way, so RIGHT still turns the body right when driving forwards),
+// or with the wheel centred and keepHeading set, what brings the body back to the
+// heading it had when the wheel was let go.
+float VehicleDrive::Steering(float speed) {
+  if (steer_ != 0 || keepHeading <= 0) {
+    holding_ = false;
+    return steer_ * maxSteer * steerSide_;  // RIGHT turns right, whichever wheels steer
+  }
+  const float yaw = vehicle->transform().eulerAngles().y;
+  if (!holding_) {
+    holding_ = true;
+    heldYaw_ = headingStep > 0 ? std::round(yaw / headingStep) * headingStep : yaw;
+  }
+  const float drift = std::remainder(heldYaw_ - yaw, 360.0f);  // positive: turn right
+  const float way = (speed < 0 ? -1.0f : 1.0f) * steerSide_;
+  return std::clamp(keepHeading * drift * way, -maxSteer, maxSteer);
 }
 
 // The body is held inside the world's box; a fall through the ground puts it back.
@@ -116,6 +151,8 @@ void VehicleDrive::Reflect(TypeBuilder<VehicleDrive>& t) {
   t.Field("reverseSpeed", &VehicleDrive::reverseSpeed);
   t.Field("maxSteer", &VehicleDrive::maxSteer);
   t.Field("steerRate", &VehicleDrive::steerRate);
+  t.Field("keepHeading", &VehicleDrive::keepHeading);
+  t.Field("headingStep", &VehicleDrive::headingStep);
   t.Field("engineSound", &VehicleDrive::engineSound);
   t.Field("idlePitch", &VehicleDrive::idlePitch);
   t.Field("topPitch", &VehicleDrive::topPitch);

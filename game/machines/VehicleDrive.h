@@ -5,7 +5,12 @@
 //   - throttle back (the brake pedal) brakes while rolling forwards and, once nearly
 //     stopped, engages reverse up to reverseSpeed;
 //   - no throttle lets the vehicle roll out slowly (engine braking);
-//   - the steered wheels turn towards steer x maxSteer at steerRate.
+//   - the steered wheels turn towards steer x maxSteer at steerRate (the other way for
+//     trailing steered wheels, so RIGHT turns right driving forwards); with keepHeading
+//     set, a centred wheel holds the heading the vehicle had when it was let go
+//     (forwards and backwards, front- or rear-steered), as an operator walking behind
+//     a jack keeps it straight; with headingStep the held heading is the nearest
+//     multiple of it, which squares a jack up with the aisles.
 // Otherwise the vehicle stands parked with its brakes on. Every frame the engine sound
 // (optional) plays while driven, its pitch rising with speed from idlePitch to
 // topPitch; the `rollers` (drums spun by their own WheelMover) turn by the distance
@@ -39,6 +44,8 @@ class VehicleDrive : public Component {
   float reverseSpeed = 2.5f;              // m/s backwards
   float maxSteer = 30;                    // degrees at full lock
   float steerRate = 90;                   // degrees per second the wheels turn
+  float keepHeading = 0;                  // steering degrees per degree of drift; 0: off
+  float headingStep = 0;                  // degrees; the held heading snaps to it; 0: none
   Ref<AudioSource> engineSound;           // looping engine clip; optional
   float idlePitch = 0.7f;
   float topPitch = 1.5f;
@@ -59,6 +66,7 @@ class VehicleDrive : public Component {
   void FixedUpdate() override;
   void Update() override;
   bool Driven() const;
+  float Steering(float speed);
   void KeepInWorld();
 
   bool idle_ = false;  // a required reference is empty
@@ -67,6 +75,9 @@ class VehicleDrive : public Component {
   Vector3 startPosition_{0};
   Quaternion startRotation_{1, 0, 0, 0};
   Quaternion pivotRest_{1, 0, 0, 0};  // steeringPivot's local rotation when straight
+  float steerSide_ = 1;   // +1: the steered wheels lead (front steering), -1: they trail
+  bool holding_ = false;  // the wheel is centred and the heading is held
+  float heldYaw_ = 0;     // degrees
 };
 
 }  // namespace ws

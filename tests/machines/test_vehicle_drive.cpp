@@ -27,6 +27,7 @@ struct VehicleTest : ::testing::Test {
   RaycastVehicle* wheels = nullptr;
   VehicleDrive* drive = nullptr;
   Rigidbody* body = nullptr;
+  bool rearSteer = false;  // list the rear wheels first, so they steer
 
   void SetUp() override {
     Engine::Reset();
@@ -45,8 +46,9 @@ struct VehicleTest : ::testing::Test {
     box->size = {2, 1, 4};
     box->center = {0, 0.3f, 0};
     wheels = truck->AddComponent<RaycastVehicle>();
-    for (Vector3 at : {Vector3(-1, -0.4f, 1.4f), Vector3(1, -0.4f, 1.4f), Vector3(-1, -0.4f, -1.4f),
-                       Vector3(1, -0.4f, -1.4f)}) {
+    const float front = rearSteer ? -1.4f : 1.4f;
+    for (Vector3 at : {Vector3(-1, -0.4f, front), Vector3(1, -0.4f, front),
+                       Vector3(-1, -0.4f, -front), Vector3(1, -0.4f, -front)}) {
       GameObject* w = GameObject::Create("Wheel");
       w->transform().SetParent(&truck->transform(), false);
       w->transform().SetLocalPosition(at);
@@ -93,6 +95,17 @@ TEST_F(VehicleTest, StandsOnItsWheelsAndReachesTopSpeedThenStopsWithTheBrake) {
 }
 
 TEST_F(VehicleTest, SteersRightAndBacksUpInReverse) {
+  // Trailing steered wheels (a pallet jack's) turn the other way for the same turn.
+  rearSteer = true;
+  SetUp();
+  Input::SetAxis("Vertical", 1);
+  Input::SetAxis("Horizontal", 1);
+  Seconds(1.2f);
+  EXPECT_GT(truck->transform().forward().x, 0.3f);  // heading right; the tail swings out
+  EXPECT_GT(glm::dot(wheels->wheels[0]->right(), truck->transform().forward()), 0.3f);
+
+  rearSteer = false;
+  SetUp();
   Input::SetAxis("Vertical", 1);
   Input::SetAxis("Horizontal", 1);
   Seconds(1.2f);
@@ -152,6 +165,54 @@ TEST_F(VehicleTest, StandsParkedWhileItsControlsAreHidden) {
   controls->SetActive(true);
   Seconds(2);
   EXPECT_GT(glm::distance(truck->transform().position(), start), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A knock turns the body 10 degrees; with keepHeading the centred wheel steers it back
+// to where it was heading, whichever way it rolls and whichever wheels steer.
+TEST_F(VehicleTest, KeepHeadingStraightensACentredWheel) {
+  struct Row {
+    const char* name;
+    float keepHeading;
+    float headingStep;
+    float throttle;
+    bool rearSteer;
+    bool touchWheel;  // after the knock the wheel is touched and let go again
+    float settles;    // degrees from the heading before the knock
+  };
+  const Row rows[] = {
+      {"off", 0, 0, 1, false, false, 10},
+      {"forwards", 2, 0, 1, false, false, 0},
+      {"backwards", 2, 0, -1, false, false, 0},
+      {"rear-steered forwards", 2, 0, 1, true, false, 0},
+      {"rear-steered backwards", 2, 0, -1, true, false, 0},
+      // Let go 10 degrees off, the wheel holds that heading, or the nearest step.
+      {"let go off the heading", 2, 0, 1, false, true, 10},
+      {"let go, snapped to 45 degrees", 2, 45, 1, false, true, 0},
+      {"let go, snapped to 8 degrees", 2, 8, 1, false, true, 8},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    rearSteer = r.rearSteer;
+    SetUp();
+    drive->keepHeading = r.keepHeading;
+    drive->headingStep = r.headingStep;
+    Input::SetAxis("Vertical", r.throttle);
+    Seconds(3);
+    const float heading = truck->transform().eulerAngles().y;
+    truck->transform().SetRotation(AngleAxis(heading + 10, {0, 1, 0}));
+    if (r.touchWheel) {
+      Input::SetAxis("Horizontal", 0.01f);
+      Steps(1);
+      Input::SetAxis("Horizontal", 0);
+    }
+    Seconds(5);
+    const float drift = std::remainder(truck->transform().eulerAngles().y - heading, 360.0f);
+    EXPECT_NEAR(drift, r.settles, 1.5f);
+  }
 }
 
 }  // namespace
