@@ -70,4 +70,9 @@ s "$out/site_clank.wav" synth 0.4 square 620 synth 0.4 sine amod 1510 fade q 0.0
 s "$tmp/b1.wav" synth 0.18 sine 1050 fade q 0.01 0.18 0.02 pad 0 0.22
 sox -R "$tmp/b1.wav" "$tmp/b1.wav" "$tmp/b1.wav" "$out/site_beep.wav" gain -n -16
 
+# The painting chore:
+#   paint_roll   0.5 s loop, a paint roller on a wall (soft band-passed noise, 6 Hz sticky rhythm)
+s "$out/paint_roll.wav" synth 0.5 pinknoise band 900 700 tremolo 6 45 synth 0.5 brownnoise mix \
+  lowpass 2000 gain -n -16
+
 ls -l "$out"

@@ -17,7 +17,14 @@ void JoystickMover::Update() {
                    std::max(min.x, max.x));
   p.y = std::clamp(p.y + stick.y * speed * Time::deltaTime(), std::min(min.y, max.y),
                    std::max(min.y, max.y));
-  if (p != before) transform().SetLocalPosition(p);
+  const bool moving = p != before;
+  if (moving) transform().SetLocalPosition(p);
+  if (AudioSource* s = sound.get(); s && moving != s->isPlaying()) {
+    if (moving)
+      s->Play();
+    else
+      s->Stop();
+  }
 }
 
 void JoystickMover::Reflect(TypeBuilder<JoystickMover>& t) {
@@ -26,6 +33,7 @@ void JoystickMover::Reflect(TypeBuilder<JoystickMover>& t) {
   t.Field("speed", &JoystickMover::speed);
   t.Field("min", &JoystickMover::min);
   t.Field("max", &JoystickMover::max);
+  t.Field("sound", &JoystickMover::sound);
 }
 
 WORKSITE_COMPONENT(JoystickMover)

@@ -3,11 +3,13 @@
 // `speed` for full deflection, kept inside the rectangle [min, max] of local x and y
 // (a painting rig over a wall, say). Local z and the rotation stay as the scene set them.
 //
-// Callbacks: Update (reads the two axes, writes localPosition). No events.
+// Callbacks: Update (reads the two axes, writes localPosition; plays `sound` while the
+// tool moves and stops it when the tool stands, also against a limit). No events.
 #pragma once
 
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -20,6 +22,7 @@ class JoystickMover : public Component {
   float speed = 1;                            // metres per second at full deflection
   Vector2 min{-1, -1};                        // metres, lowest local x and y
   Vector2 max{1, 1};                          // metres, highest local x and y
+  Ref<AudioSource> sound;                     // optional: a looping sound of the tool at work
 
   static void Reflect(TypeBuilder<JoystickMover>& t);
 

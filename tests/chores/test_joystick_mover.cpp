@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/chores/JoystickMover.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -51,5 +53,35 @@ TEST(JoystickMover, AxesMoveTheToolInsideItsRectangle) {
     EXPECT_NEAR(p.y, r.at.y, 1e-3f);
     EXPECT_EQ(p.z, r.at.z) << "depth stays as the scene set it";
   }
+  Engine::Reset();
+}
+
+TEST(JoystickMover, ItsSoundRunsWhileTheToolMoves) {
+  Engine::Reset();
+  SceneManager::CreateScene("Test");
+  GameObject* tool = GameObject::Create("Roller");
+  auto* source = tool->AddComponent<AudioSource>();
+  source->clip = AudioClip::Tone("roll", 0.1f);
+  source->loop = true;
+  auto* mover = tool->AddComponent<JoystickMover>();
+  mover->sound = source;
+  mover->max = {0.5f, 1};
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().RunFrame(1 / 60.0f);
+  };
+  frames(2);
+  EXPECT_FALSE(source->isPlaying()) << "the tool stands";
+  Input::SetAxis("Horizontal", 1);
+  frames(10);
+  EXPECT_TRUE(source->isPlaying()) << "moving";
+  frames(30);  // 0.5 s at 1 m/s: against the limit at x 0.5
+  EXPECT_FLOAT_EQ(tool->transform().localPosition().x, 0.5f);
+  EXPECT_FALSE(source->isPlaying()) << "held against a limit, the tool stands";
+  Input::SetAxis("Horizontal", -1);
+  frames(2);
+  EXPECT_TRUE(source->isPlaying());
+  Input::SetAxis("Horizontal", 0);
+  frames(1);
+  EXPECT_FALSE(source->isPlaying()) << "stick let go";
   Engine::Reset();
 }
