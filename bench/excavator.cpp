@@ -3,9 +3,14 @@
 // of dynamic clods, the first truck with a bucketful already in its bed). The excavator
 // keeps working through the loop: dig into the heap, raise and swing over the truck,
 // swing back, over and over, so the joints, the bucket's contacts, the clods' physics
-// and the rods all run every frame. Headless: no drawing.
+// and the rods all run every frame. BM_ExcavatorLevel07Frame is headless (no drawing);
+// BM_ExcavatorLevel07RenderedFrame draws each frame at 1280 x 720 through SDL's
+// offscreen driver from the level's own view, lit and shadowed, and waits for the GL
+// pipeline (CPU: every thread of the process, the software rasteriser's included).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "game/machines/ExcavatorControl.h"
 #include "platform/core/Engine.h"
@@ -16,8 +21,12 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/sdl/RenderApp.h"
 
 using namespace ws;
 
@@ -36,39 +45,90 @@ void Cycle(float t) {
   Input::SetAxis("ExcvatorBody", slewOut ? -1.0f : slewBack ? 1.0f : 0.0f);
 }
 
-void BM_ExcavatorLevel07Frame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+// Builds level 7 on a ground with the gameplay camera and the sun, and plays one work
+// cycle, so the first truck holds a bucketful. Returns the cycle time reached, or a
+// negative value (and the reason in `error`) when the level did not come up so.
+float Level07MidMission(std::string& error) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
   SceneLoader::Install();
   SceneManager::CreateScene("Bench");
   GameObject* ground = GameObject::Create("Ground");
-  ground->transform().SetPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+  ground->transform().SetLocalScale({4, 1, 4});
+  auto* plane = ground->AddComponent<MeshRenderer>();
+  plane->mesh = Mesh::BuiltIn("Plane");
+  plane->SetSharedMaterial(Material::Create({0.54f, 0.58f, 0.62f, 1}));
+  auto* floor = ground->AddComponent<BoxCollider>();
+  floor->size = {10, 0.1f, 10};
+  floor->center = {0, -0.05f, 0};
+  GameObject* cam = GameObject::Create("GamePlayCamera");
+  cam->tag = "GamePlayCam";
+  cam->AddComponent<Camera>()->fieldOfView = 55;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().SetEulerAngles({50, -35, 0});
+  sun->AddComponent<Light>()->intensity = 1.05f;
+
   GameObject* level = Instantiate("Level07", Vector3(0), Quaternion(1, 0, 0, 0));
-  if (!level) return state.SkipWithError("the level 7 template did not build");
+  if (!level) {
+    error = "the level 7 template did not build";
+    return -1;
+  }
   Transform* bed = level->transform().Find("Site/Truck1/Bed");
   const int bedParts = bed ? bed->childCount() : 0;
-
-  // Mid-mission: one full cycle puts the first bucketful into the truck.
   float t = 0;
   for (; t < 11.0f; t += kFrame) {
     Cycle(t);
     Engine::Get().RunFrame(kFrame);
   }
-  if (!bed || bed->childCount() != bedParts + 1)
-    return state.SkipWithError("the first bucketful did not reach the truck");
-
-  for (auto _ : state) {
-    Cycle(t);
-    Engine::Get().RunFrame(kFrame);
-    t += kFrame;
-    if (t >= 11.7f) t = 0;  // (the cycle ends over the heap, where it starts)
+  if (!bed || bed->childCount() != bedParts + 1) {
+    error = "the first bucketful did not reach the truck";
+    return -1;
   }
+  return t;
+}
+
+// The next frame of the work cycle.
+void Step(float& t) {
+  Cycle(t);
+  Engine::Get().RunFrame(kFrame);
+  t += kFrame;
+  if (t >= 11.7f) t = 0;  // (the cycle ends over the heap, where it starts)
+}
+
+void BM_ExcavatorLevel07Frame(benchmark::State& state) {
+  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  std::string error;
+  float t = Level07MidMission(error);
+  if (t < 0) return state.SkipWithError(error.c_str());
+  for (auto _ : state) Step(t);
   state.SetItemsProcessed(state.iterations());
   Engine::Reset();
 }
 BENCHMARK(BM_ExcavatorLevel07Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_ExcavatorLevel07RenderedFrame(benchmark::State& state) {
+  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  std::string error;
+  if (!RenderApp::isOpen() &&
+      !RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
+                             &error))
+    return state.SkipWithError(("no offscreen GL context: " + error).c_str());
+  float t = Level07MidMission(error);
+  if (t < 0) return state.SkipWithError(error.c_str());
+  RenderApp::FinishGpu();
+  for (auto _ : state) {
+    Step(t);
+    RenderApp::FinishGpu();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(RenderApp::rendererDescription());
+  Engine::Reset();
+}
+BENCHMARK(BM_ExcavatorLevel07RenderedFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
