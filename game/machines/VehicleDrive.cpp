@@ -15,6 +15,9 @@ namespace ws {
 namespace {
 // Below this speed (m/s) the brake pedal counts as a wish to back up.
 constexpr float kStopped = 0.4f;
+// Back onto a lane: degrees of heading per metre off it, and at most.
+constexpr float kLaneDegreesPerMetre = 12;
+constexpr float kLaneMaxDegrees = 15;
 }  // namespace
 
 void VehicleDrive::Start() {
@@ -91,8 +94,17 @@ float VehicleDrive::Steering(float speed) {
     holding_ = true;
     heldYaw_ = headingStep > 0 ? std::round(yaw / headingStep) * headingStep : yaw;
   }
-  const float drift = std::remainder(heldYaw_ - yaw, 360.0f);  // positive: turn right
-  const float way = (speed < 0 ? -1.0f : 1.0f) * steerSide_;
+  float drift = std::remainder(heldYaw_ - yaw, 360.0f);  // positive: turn right
+  const float direction = speed < 0 ? -1.0f : 1.0f;
+  if (headingStep > 0 && laneStep > 0) {
+    // Off the lane to the left, aim a little right of the heading (left when backing).
+    const float a = heldYaw_ * 0.0174532925f;
+    const Vector3 p = vehicle->transform().position();
+    const float lateral = p.x * std::cos(a) - p.z * std::sin(a);
+    const float off = std::round(lateral / laneStep) * laneStep - lateral;
+    drift += direction * std::clamp(off * kLaneDegreesPerMetre, -kLaneMaxDegrees, kLaneMaxDegrees);
+  }
+  const float way = direction * steerSide_;
   return std::clamp(keepHeading * drift * way, -maxSteer, maxSteer);
 }
 
@@ -153,6 +165,7 @@ void VehicleDrive::Reflect(TypeBuilder<VehicleDrive>& t) {
   t.Field("steerRate", &VehicleDrive::steerRate);
   t.Field("keepHeading", &VehicleDrive::keepHeading);
   t.Field("headingStep", &VehicleDrive::headingStep);
+  t.Field("laneStep", &VehicleDrive::laneStep);
   t.Field("engineSound", &VehicleDrive::engineSound);
   t.Field("idlePitch", &VehicleDrive::idlePitch);
   t.Field("topPitch", &VehicleDrive::topPitch);

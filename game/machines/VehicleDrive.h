@@ -10,7 +10,9 @@
 //     set, a centred wheel holds the heading the vehicle had when it was let go
 //     (forwards and backwards, front- or rear-steered), as an operator walking behind
 //     a jack keeps it straight; with headingStep the held heading is the nearest
-//     multiple of it, which squares a jack up with the aisles.
+//     multiple of it, which squares a jack up with the aisles, and with laneStep too it
+//     steers back onto the nearest lane (lines laneStep metres apart along that heading),
+//     as a guided truck follows the wire in its aisle.
 // Otherwise the vehicle stands parked with its brakes on. Every frame the engine sound
 // (optional) plays while driven, its pitch rising with speed from idlePitch to
 // topPitch; the `rollers` (drums spun by their own WheelMover) turn by the distance
@@ -46,6 +48,7 @@ class VehicleDrive : public Component {
   float steerRate = 90;                   // degrees per second the wheels turn
   float keepHeading = 0;                  // steering degrees per degree of drift; 0: off
   float headingStep = 0;                  // degrees; the held heading snaps to it; 0: none
+  float laneStep = 0;                     // metres between lanes (with headingStep); 0: none
   Ref<AudioSource> engineSound;           // looping engine clip; optional
   float idlePitch = 0.7f;
   float topPitch = 1.5f;

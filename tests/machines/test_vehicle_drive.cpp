@@ -215,4 +215,37 @@ TEST_F(VehicleTest, KeepHeadingStraightensACentredWheel) {
   }
 }
 
+// Knocked half a metre sideways (and 10 degrees round), a jack with lanes 2 m apart
+// finds its lane again, forwards and backwards, without lanes it carries on offset.
+TEST_F(VehicleTest, LaneStepBringsItBackOntoItsLane) {
+  struct Row {
+    const char* name;
+    float laneStep;
+    float throttle;
+    float settlesAt;  // x after the run
+  };
+  const Row rows[] = {
+      {"no lanes", 0, 1, 0},  // the heading comes back, the offset stays
+      {"forwards", 2, 1, 0},
+      {"backwards", 2, -1, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    drive->keepHeading = 2;
+    drive->headingStep = 90;
+    drive->laneStep = r.laneStep;
+    Input::SetAxis("Vertical", r.throttle);
+    Seconds(2);
+    Transform& t = truck->transform();
+    t.SetPositionAndRotation(t.position() + Vector3(0.5f, 0, 0), AngleAxis(10, {0, 1, 0}));
+    Seconds(8);
+    if (r.laneStep > 0)
+      EXPECT_NEAR(t.position().x, r.settlesAt, 0.1f);
+    else
+      EXPECT_GT(t.position().x, 0.4f);
+    EXPECT_NEAR(std::remainder(t.eulerAngles().y, 360.0f), 0, 2);
+  }
+}
+
 }  // namespace
