@@ -272,14 +272,16 @@ TEST_F(PaintTest, BarCanPassOneInsideWhileTheSliderShowsItsMaximum) {
   PainterObject* painter = Tool(wall);
   painter->completedPercent = 0.25f;  // 25 pixels fill the bar; one stroke paints 100
   painter->progressBar = bar;
-  StrokeAtPixel(*painter, 5, 5, 10, 10);
-  EXPECT_EQ(painter->countCompleted, 100);
-  EXPECT_FLOAT_EQ(painter->countCompleted / painter->deltaP, 4.0f);
-  EXPECT_EQ(bar->value(), 1.0f);
-  EXPECT_EQ(mission->count, 1);
+  painter->transform().SetPosition({5, 5, 5});
+  Engine::Get().RunFrame(kFrame);  // start, out of reach
+  ASSERT_EQ(painter->deltaP, 25.0f);
   Ref<PainterObject> alive(painter);
-  Engine::Get().RunFrame(kFrame);
+  StrokeAtPixel(*painter, 5, 5, 10, 10);  // x = 100 / 25 = 4 in the completing stroke
+  EXPECT_EQ(Painted(*Decal(wall)).size(), 100u);
+  EXPECT_EQ(bar->value(), 1.0f) << "the slider shows its maximum";
+  EXPECT_EQ(mission->count, 1);
   EXPECT_FALSE(alive) << "removed at the end of the completing frame";
+  Engine::Get().RunFrame(kFrame);
   EXPECT_EQ(mission->count, 1);
 }
 
