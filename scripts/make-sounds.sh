@@ -6,6 +6,7 @@
 #   motor_whine  1.0 s loop, electric slewing motor (square 440 Hz, filtered, slight vibrato)
 #   rope_winch   0.8 s loop, ratcheting winch (band-passed noise chopped at 16 Hz)
 #   trolley_run  0.5 s loop, trolley wheels rolling on a jib (brown noise and a 120 Hz hum, 8 Hz rumble)
+#   heli_rotor   1.0 s loop, helicopter rotor (low noise thumped 8 times a second over a turbine whine)
 #   click        30 ms UI tick
 #   win          rising four-note arpeggio
 #   lose         falling three-note phrase
@@ -30,6 +31,8 @@ s "$out/rope_winch.wav" synth 0.8 pinknoise band 1400 500 tremolo 16 95 \
   synth 0.8 sine amod 90 gain -n -8
 s "$out/trolley_run.wav" synth 0.5 brownnoise band 600 400 tremolo 8 60 \
   synth 0.5 square amod 120 lowpass 1200 gain -n -10
+s "$out/heli_rotor.wav" synth 1.0 brownnoise lowpass 400 tremolo 8 90 \
+  synth 1.0 sine mix 1320 gain -n -6
 s "$out/click.wav" synth 0.03 sine 1800 fade q 0.002 0.03 0.02 gain -n -6
 
 note() {  # note FILE SECONDS HZ WAVE

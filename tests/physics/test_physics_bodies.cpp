@@ -146,6 +146,41 @@ TEST_F(PhysicsBodies, RopeExtendsToItsLimitsAndCarriesHeavyLoadFor60Seconds) {
   EXPECT_NEAR(glm::distance(rope->points().front(), tip->transform().position()), 0, 1e-3f);
 }
 
+// A helicopter's hoist: the rope leaves a dynamic body that code tilts every step and
+// that flies fast; the drawn chain must stay as long as the rope, not whip out or grow.
+TEST_F(PhysicsBodies, RopeFromAFlyingBodyTurnedByCodeKeepsItsDrawnLength) {
+  GameObject* heli = Crate("Heli", {0, 20, 0});
+  auto* body = heli->GetComponent<Rigidbody>();
+  body->mass = 1500;
+  body->useGravity = false;
+  GameObject* point = GameObject::Create("RopePoint");
+  point->transform().SetParent(&heli->transform(), false);
+  point->transform().SetLocalPosition({0, -0.6f, 0.3f});
+  auto* rope = point->AddComponent<PhysicsRope>();
+  rope->load = Crate("Hook", {0, 17, 0.3f})->GetComponent<Rigidbody>();
+  rope->load->mass = 40;
+  rope->length = 2;
+  rope->segments = 14;
+  float longest = 0;  // drawn length over the rope's length, or the span when taut
+  for (int step = 0; step < 600; ++step) {
+    const float t = step * 0.02f;
+    if (t < 1.5f)
+      rope->Extend(3 * 0.02f);  // pay out 4.5 m
+    else if (t > 6 && t < 8)
+      rope->Extend(-0.06f);  // and haul it in again
+    body->AddForce({0, 0, t < 3 ? 15000.0f : -15000.0f});
+    heli->transform().SetLocalEulerAngles({10 * std::sin(t * 3), 0, 5 * std::cos(t * 2)});
+    Steps(1);
+    float drawn = 0;
+    const auto& pts = rope->points();
+    for (size_t i = 1; i < pts.size(); ++i) drawn += glm::distance(pts[i - 1], pts[i]);
+    const float span = glm::distance(pts.front(), pts.back());
+    longest = std::max(longest, drawn / std::max(rope->totalLength(), span));
+  }
+  EXPECT_LT(longest, 1.2f);  // a fast turn may still bend the light chain a little
+  EXPECT_NEAR(rope->totalLength(), 2, 1e-4);
+}
+
 // Keeps the immediate lines of the frames it is asked to draw.
 struct LineRecorder : RenderBackend {
   std::vector<RenderPrimitives::LineItem> lines;

@@ -93,6 +93,24 @@ void SetChainRest(btSoftBody& chain, float length, int segments) {
     chain.m_links[i].m_c1 = rest * rest;
   }
 }
+
+// The chain's links are soft constraints: an anchor that races and tilts (a helicopter)
+// whips the light nodes far out of line. No link may end longer than `rest`: from the
+// anchor outward, then (with a pinned load) from the load back, a node further than
+// that from its neighbour is pulled in and stopped.
+void KeepChainLength(btSoftBody& chain, btScalar rest, bool loadPinned) {
+  const int n = chain.m_nodes.size();
+  auto pull = [rest](const btSoftBody::Node& from, btSoftBody::Node& node) {
+    const btVector3 d = node.m_x - from.m_x;
+    const btScalar len = d.length();
+    if (len <= rest) return;
+    node.m_x = from.m_x + d * (rest / len);
+    node.m_v.setZero();
+  };
+  for (int i = 1; i < n - (loadPinned ? 1 : 0); ++i) pull(chain.m_nodes[i - 1], chain.m_nodes[i]);
+  if (loadPinned)
+    for (int i = n - 2; i > 0; --i) pull(chain.m_nodes[i + 1], chain.m_nodes[i]);
+}
 }  // namespace
 
 void World::Impl::AttachRopeLoad(RopeState& r, ObjectId load, const Vector3& loadPoint) {
@@ -103,11 +121,15 @@ void World::Impl::AttachRopeLoad(RopeState& r, ObjectId load, const Vector3& loa
   r.load = Find(load) ? load : kNone;
   r.loadPoint = loadPoint;
   const int last = r.chain->m_nodes.size() - 1;
+  // Changing a node's mass makes the soft body take its links' current lengths as their
+  // rest lengths at the next step: only when the end really comes loose or is caught,
+  // and the rope's rest lengths are restored in PrepareRopes.
+  const bool pinned = r.chain->m_nodes[last].m_im == 0;
   if (r.load == kNone) {
-    r.chain->setMass(last, 1);  // the free end dangles
+    if (pinned) r.chain->setMass(last, 1);  // the free end dangles
     return;
   }
-  r.chain->setMass(last, 0);
+  if (!pinned) r.chain->setMass(last, 0);
   Obj& l = Get(r.load);
   btRigidBody* anchorBody = &btTypedConstraint::getFixedBody();
   btVector3 pivotB = RopeAnchorWorld(r);
@@ -131,6 +153,9 @@ void World::Impl::PrepareRopes(float) {
   for (auto& rp : ropes) {
     if (!rp) continue;
     RopeState& r = *rp;
+    if (r.chain->m_links.size() > 0 &&
+        r.chain->m_links[0].m_rl != r.length / static_cast<btScalar>(r.segments))
+      SetChainRest(*r.chain, r.length, r.segments);  // the soft body reset them
     const btVector3 top = RopeAnchorWorld(r);
     btSoftBody::Node& first = r.chain->m_nodes[0];
     if ((first.m_x - top).length2() > 1e-10f && r.load != kNone)
@@ -143,6 +168,7 @@ void World::Impl::PrepareRopes(float) {
       end.m_v.setZero();
     }
     if (r.tension && r.anchorObject == kNone) r.tension->setPivotB(top);
+    KeepChainLength(*r.chain, r.length / static_cast<btScalar>(r.segments), r.load != kNone);
   }
 }
 
@@ -207,7 +233,10 @@ void World::SetRopeAnchor(RopeId id, ObjectId anchorObject, const Vector3& ancho
     r.anchorPoint = anchor;  // a world point: the constraint follows in PrepareRopes
     return;
   }
-  if (r.anchorObject == anchorObject && r.anchorPoint == anchor) return;
+  // On a body the point is taken in the body's frame anew every step; a body turned by
+  // code (a helicopter's tilt) makes it wobble by rounding, which is no new anchor.
+  constexpr float kSameAnchor = 1e-4f;  // metres
+  if (r.anchorObject == anchorObject && glm::distance(r.anchorPoint, anchor) < kSameAnchor) return;
   impl_->AttachRopeAnchor(r, anchorObject, anchor);
 }
 
