@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "game/machines/GantrySounds.h"
 #include "game/machines/ShipBuildingCrane.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -205,6 +208,38 @@ TEST_F(ShipBuildingCraneTest, MissingCameraLogsAnErrorAndLeavesTheCraneIdle) {
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(portal->localPosition(), Vector3(0, 0, 0));
   EXPECT_EQ(rope->localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(ShipBuildingCraneTest, SoundsFollowTheDrivenParts) {
+  auto* sounds = crane->gameObject().AddComponent<GantrySounds>();
+  sounds->crane = crane;
+  AudioSource* travel = portal->gameObject().AddComponent<AudioSource>();
+  AudioSource* winch = crab->gameObject().AddComponent<AudioSource>();
+  for (AudioSource* a : {travel, winch}) {
+    a->clip = AudioClip::Tone("loop", 1);
+    a->loop = true;
+  }
+  sounds->travel = travel;
+  sounds->winch = winch;
+  struct Row {
+    const char* name;
+    const char* axis;  // held at 0.5 for a step; nullptr: nothing held
+    bool travel, winch;
+  };
+  const Row rows[] = {
+      {"portal", "SBPortal", true, false},
+      {"crab", "SBCrab", true, false},
+      {"rope", "SBRope", false, true},
+      {"nothing held: both stop", nullptr, false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const char* axis : {"SBPortal", "SBCrab", "SBRope"}) Input::SetAxis(axis, 0);
+    if (r.axis) Input::SetAxis(r.axis, 0.5f);
+    Steps(2);
+    EXPECT_EQ(travel->isPlaying(), r.travel);
+    EXPECT_EQ(winch->isPlaying(), r.winch);
+  }
 }
 
 }  // namespace
