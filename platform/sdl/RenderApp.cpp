@@ -15,6 +15,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/KeyNames.h"
+#include "platform/sdl/WindowSystemSize.h"
 
 namespace ws {
 
@@ -59,10 +60,12 @@ AppState& State() {
   return s;
 }
 
+// The drawing surface: the window system's size of the window where known (X11 has no
+// high-DPI scaling, so its size is the drawable's), else SDL's drawable size.
 void UpdateScreenSize() {
   AppState& s = State();
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(s.window, &w, &h);
+  if (!detail::WindowSystemSize(s.window, w, h)) SDL_GL_GetDrawableSize(s.window, &w, &h);
   Screen::SetSize(w, h);
 }
 
@@ -103,6 +106,7 @@ Vector2 MousePixels(int x, int y) {
   AppState& s = State();
   int ww = 1, wh = 1;
   SDL_GetWindowSize(s.window, &ww, &wh);
+  detail::WindowSystemSize(s.window, ww, wh);
   float sx = static_cast<float>(Screen::width()) / std::max(ww, 1);
   float sy = static_cast<float>(Screen::height()) / std::max(wh, 1);
   return FromTop(x * sx, y * sy);
@@ -317,7 +321,8 @@ void SetFullscreen(bool on) {
   AppState& s = State();
   if (!s.window || s.offscreen) return;
   SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  UpdateScreenSize();
+  // The size is read again when the window reports its resize (SIZE_CHANGED), not now:
+  // the window system may not have resized the window yet, or may never do so.
 }
 
 bool fullscreen() {

@@ -106,6 +106,7 @@ void Button::Reflect(TypeBuilder<Button>& t) {
   t.Field("normalColor", &Button::normalColor);
   t.Field("pressedColor", &Button::pressedColor);
   t.Field("disabledColor", &Button::disabledColor);
+  t.Field("pressedScale", &Button::pressedScale);
   t.Field("onClick", &Button::onClick);
   t.Field("onPress", &Button::onPress);
   t.Field("onRelease", &Button::onRelease);

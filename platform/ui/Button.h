@@ -5,7 +5,10 @@
 //
 // A button that is not interactable (its own flag, or a canvas group above it) shows
 // its disabled colour, still blocks the pointer and raises nothing. Its colours tint
-// the target graphic (the Graphic on its own object unless set).
+// the target graphic (the Graphic on its own object unless set). The disabled colour is
+// opaque so that a disabled button stays readable over whatever is behind it; a held
+// button is drawn darker and, with its children, shrunk by pressedScale about its
+// centre (drawing only: it still takes touches over its whole rectangle).
 #pragma once
 
 #include <string>
@@ -21,8 +24,9 @@ class Button : public Component, public PointerHandler {
  public:
   Ref<Graphic> targetGraphic;
   Color normalColor = Color::White();
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  Color pressedColor{0.7f, 0.7f, 0.7f, 1};
+  Color disabledColor{0.55f, 0.55f, 0.55f, 1};
+  float pressedScale = 0.94f;  // drawn size while held, as a fraction of its own
   GameEvent onClick;
   GameEvent onPress;
   GameEvent onRelease;

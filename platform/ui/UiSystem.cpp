@@ -127,6 +127,15 @@ struct Walker {
       s.interactable = s.interactable && group->interactable;
       s.blocks = s.blocks && group->blocksRaycasts;
     }
+    // A held button draws itself and its children shrunk about its centre.
+    for (int i = 0; i < buttonCount; ++i) {
+      const float k = buttons[i]->pressedScale;
+      if (!buttons[i]->isPressed() || k == 1) continue;
+      const Vector2 c = s.rect.center();
+      s.space.offset = s.space.Apply(c * (1 - k));
+      s.space.scale = s.space.scale * k;
+      break;
+    }
     const Rect screen = ToScreen(s.space.Apply(s.rect));
     // Selectables tint their graphic before it draws.
     for (int i = 0; i < buttonCount; ++i)
