@@ -1,6 +1,8 @@
 #include "game/flow/GameManager.h"
 
 #include "game/flow/FlowUi.h"
+#include "game/flow/LevelStars.h"
+#include "game/flow/MissionAI.h"
 #include "game/flow/UIManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
@@ -101,6 +103,8 @@ void GameManager::LateLevelComplete() {
     flow::Show(ui->LevelUp);
     ui->Banner(true);
     ui->ShowAdSquence(1);
+    if (MissionAI* mission = MissionAI::instance.get())
+      ui->RecordStars(LevelStars::ForTime(static_cast<float>(mission->time), mission->LevelTime));
     ui->LevelCompleted();
   }
   flow::SetMarkers(false);

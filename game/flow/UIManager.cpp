@@ -114,6 +114,30 @@ void UIManager::CheckLevelLock() {
     }
     if (t.childCount() > 2) t.GetChild(2)->gameObject().SetActive(!open);
   }
+  ShowCardStars();
+}
+
+void UIManager::ShowCardStars() {
+  for (int i = 0; i < static_cast<int>(levels.size()) && i < static_cast<int>(LevelData.size());
+       ++i) {
+    Button* button = levels[i].get();
+    LevelStars* row =
+        button ? button->gameObject().GetComponentInChildren<LevelStars>(true) : nullptr;
+    if (!row) continue;
+    // A locked card shows its lock and hint only.
+    row->gameObject().SetActive(!LevelData[i].locked);
+    row->Show(LevelStars::Best(i));
+  }
+}
+
+void UIManager::RecordStars(int stars) {
+  const int level = GlobalClass::startlevel - 1;
+  if (LevelUpStars) LevelUpStars->Show(stars);
+  if (level < 0 || level >= static_cast<int>(levels.size())) return;
+  const int best = LevelStars::Record(level, stars);
+  Log::Info("Level " + std::to_string(level + 1) + ": " + std::to_string(stars) + " stars (best " +
+            std::to_string(best) + ")");
+  ShowCardStars();
 }
 
 void UIManager::LateStart() {
@@ -212,6 +236,7 @@ void UIManager::LoadingCompleted() {
 
 void UIManager::SetObjectiveText(const std::string& text) {
   if (ObjectiveText) ObjectiveText->text = text;
+  if (ObjectiveStrip) ObjectiveStrip->text = text;
 }
 
 void UIManager::ShowAdSquence(int sequence) {
@@ -334,6 +359,8 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
   t.Property(
       "async", [](const UIManager& u) { return u.async != nullptr; }, nullptr, kNotSerialized);
   t.Field("strbuilder", &UIManager::strbuilder, kReadOnly | kNotSerialized);
+  t.Field("ObjectiveStrip", &UIManager::ObjectiveStrip);
+  t.Field("LevelUpStars", &UIManager::LevelUpStars);
 
   t.Op("Start", &UIManager::Start);
   t.Op("CheckLevelsData", &UIManager::CheckLevelsData);
@@ -358,6 +385,7 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
   t.Op("Quit", &UIManager::Quit);
   t.Op("MoreGames", &UIManager::MoreGames);
   t.Op("RateUs", &UIManager::RateUs);
+  t.Op("RecordStars", &UIManager::RecordStars);
 }
 
 WORKSITE_COMPONENT(UIManager)

@@ -5,8 +5,12 @@
 //
 // Callbacks: Awake (becomes `instance`), Start (progress, buttons, LateStart after
 // 1 s; run again after a win), Update (the play button follows the page on screen).
-// Saves "LevelData<i>" records; logs "First Run", "Not First Run", "Locked",
+// Saves "LevelData<i>" records and, beside them, each level's best result as the
+// preference "Stars<i>" (LevelStars.h); logs "First Run", "Not First Run", "Locked",
 // "GlobalClass: <n>" and "LoadingCompleted".
+//
+// Around the screens: the objective text is mirrored in a compact strip of the HUD
+// (ObjectiveStrip), and each level card shows its best stars in its LevelStars row.
 #pragma once
 
 #include <memory>
@@ -15,6 +19,7 @@
 
 #include "game/flow/Control.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelStars.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/input/TouchControls.h"
@@ -65,6 +70,8 @@ class UIManager : public Component {
   Ref<GameObject> Background;  // menus-only scene object (not the BackGround panel)
   std::shared_ptr<AsyncOperation> async;  // the gameplay scene load in progress
   std::string strbuilder;                 // the loading percentage being built
+  Ref<Text> ObjectiveStrip;               // HUD copy of the objective, under the top bar
+  Ref<LevelStars> LevelUpStars;           // stars of the level-complete card
 
   void Start() override;
   void CheckLevelsData();
@@ -90,6 +97,9 @@ class UIManager : public Component {
   void Quit();
   void MoreGames();
   void RateUs();
+  // Shows `stars` on the level-complete card and keeps them as the level's best result
+  // when better than the stored one (the level is the start level).
+  void RecordStars(int stars);
 
   // "LevelData" followed by the 0-based index.
   static std::string LevelKey(int index);
@@ -104,6 +114,7 @@ class UIManager : public Component {
   Level ReadLevel(int index) const;
   void SaveLevel(int index) const;
   void ReturnToSelection();
+  void ShowCardStars();
   void OnBarFull();
 
   int blackScreenListener_ = 0;  // LoadingCompleted on BlackScreen's show-finished
