@@ -76,6 +76,8 @@ struct WalkState {
   bool blocks = true;
   bool clipped = false;
   Rect clip;
+  float pressScale = 1;  // a held button above shrinks what it draws about pressCentre
+  Vector2 pressCentre;   // pixels
 };
 
 struct Walker {
@@ -127,16 +129,19 @@ struct Walker {
       s.interactable = s.interactable && group->interactable;
       s.blocks = s.blocks && group->blocksRaycasts;
     }
-    // A held button draws itself and its children shrunk about its centre.
-    for (int i = 0; i < buttonCount; ++i) {
-      const float k = buttons[i]->pressedScale;
-      if (!buttons[i]->isPressed() || k == 1) continue;
-      const Vector2 c = s.rect.center();
-      s.space.offset = s.space.Apply(c * (1 - k));
-      s.space.scale = s.space.scale * k;
-      break;
-    }
     const Rect screen = ToScreen(s.space.Apply(s.rect));
+    // A held button draws itself and its children shrunk about its centre; touches
+    // still use the layout.
+    for (int i = 0; i < buttonCount && s.pressScale == 1; ++i)
+      if (buttons[i]->isPressed() && buttons[i]->pressedScale > 0) {
+        s.pressScale = buttons[i]->pressedScale;
+        s.pressCentre = screen.center();
+      }
+    const Rect drawn = s.pressScale == 1
+                           ? screen
+                           : Rect{s.pressCentre.x + (screen.x - s.pressCentre.x) * s.pressScale,
+                                  s.pressCentre.y + (screen.y - s.pressCentre.y) * s.pressScale,
+                                  screen.width * s.pressScale, screen.height * s.pressScale};
     // Selectables tint their graphic before it draws.
     for (int i = 0; i < buttonCount; ++i)
       if (Graphic* g = buttons[i]->graphic()) g->stateTint = buttons[i]->stateColor(s.interactable);
@@ -145,6 +150,7 @@ struct Walker {
       UiSystem::Drawn d;
       d.graphic = g;
       d.screenRect = screen;
+      d.drawRect = drawn;
       d.sortingOrder = order;
       d.clipped = s.clipped;
       d.clip = s.clip;
@@ -222,7 +228,7 @@ void BuildDrawList(UiDrawList& list) {
     out.clip = d.clipped;
     out.clipRect = d.clip;
     out.scaleFactor = d.scaleFactor;
-    d.graphic->Emit(out, d.screenRect, d.tint, d.opacity);
+    d.graphic->Emit(out, d.drawRect, d.tint, d.opacity);
   });
   out.clip = false;
   ui_detail::DrawWorldMarkers(out);

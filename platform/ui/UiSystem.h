@@ -24,7 +24,8 @@ void BuildDrawList(UiDrawList& list);
 // One element on its way to the screen.
 struct Drawn {
   Graphic* graphic = nullptr;
-  Rect screenRect;         // pixels
+  Rect screenRect;  // pixels: where it takes touches
+  Rect drawRect;    // pixels: where it draws (smaller inside a held button)
   int sortingOrder = 0;
   bool clipped = false;
   Rect clip;               // pixels, when clipped

@@ -153,3 +153,34 @@ TEST_F(UiFixture, DrawListFollowsCanvasOrderGroupsAndButtonState) {
   Frames(1);
   EXPECT_EQ(UiDrawList::LastFrame().items.size(), 1u);
 }
+
+TEST_F(UiFixture, AHeldButtonDrawsDarkerAndSmallerButTakesTouchesAsLaidOut) {
+  Canvas& c = MakeCanvas("Hud", 0);
+  std::vector<std::string> log;
+  Button& b = MakeButton(c, "Held", {100, 100, 200, 100}, &log);
+  GameObject& label = Element(b, "Label", {0, 0, 200, 100});
+  label.AddComponent<Image>()->raycastTarget = false;
+  ASSERT_TRUE(b.Press());
+  Frames(1);
+  const UiDrawList& list = UiDrawList::LastFrame();
+  ASSERT_EQ(list.items.size(), 2u);
+  const float k = b.pressedScale;
+  const Rect shrunk{200 - 100 * k, 150 - 50 * k, 200 * k, 100 * k};
+  for (const auto& item : list.items) {
+    SCOPED_TRACE(item.sortingOrder);
+    const UiQuad& q = std::get<UiQuad>(item.shape);
+    EXPECT_NEAR(q.rect.x, shrunk.x, 1e-3f);
+    EXPECT_NEAR(q.rect.width, shrunk.width, 1e-3f);
+  }
+  EXPECT_EQ(std::get<UiQuad>(list.items[0].shape).color, b.pressedColor);
+  EXPECT_LT(b.pressedColor.r, 0.8f) << "pressed must read clearly darker";
+  ASSERT_TRUE(b.Release());
+  // A tap just inside the laid-out edge, outside the shrunk drawing, still clicks.
+  log.clear();
+  Tap({102, 102});
+  EXPECT_EQ(log, (std::vector<std::string>{"Held.press", "Held.release", "Held.click"}));
+  b.SetInteractable(false);
+  Frames(1);
+  EXPECT_EQ(std::get<UiQuad>(UiDrawList::LastFrame().items[0].shape).color.a, 1.0f)
+      << "a disabled button stays opaque, so it reads over what is behind it";
+}
