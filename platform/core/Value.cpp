@@ -156,6 +156,10 @@ void WriteNumber(std::string& out, double d) {
     out += "null";  // JSON has no infinities
     return;
   }
+  if (d == 0 && std::signbit(d)) {
+    out += "-0.0";  // "-0" would read back as the integer 0
+    return;
+  }
   char buf[64];
   std::to_chars_result r;
   float f = static_cast<float>(d);

@@ -258,3 +258,14 @@ TEST(Json, NestingPastTheLimitIsRefusedWithItsPlace) {
     EXPECT_EQ(parsed.error, r.error);
   }
 }
+
+// What the writer gives back reads as the same value (the round trip the fuzzer checks).
+TEST(Json, WrittenNumbersReadBackAsTheSameValue) {
+  for (const char* text : {"[-0.0,0,-0,0.5,-1e-300,1e300,3.4028234663852886e38]"}) {
+    const JsonParseResult first = ParseJson(text);
+    ASSERT_TRUE(first.ok()) << first.error;
+    const std::string written = ToJson(first.value);
+    EXPECT_EQ(written, "[-0.0,0,0,0.5,-1e-300,1e+300,3.4028235e+38]");
+    EXPECT_EQ(ToJson(ParseJson(written).value), written);
+  }
+}
