@@ -29,6 +29,10 @@ void WorldMarker::Reflect(TypeBuilder<WorldMarker>& t) {
   t.Field("offset", &WorldMarker::offset);
   t.Field("clampToScreen", &WorldMarker::clampToScreen);
   t.Field("visible", &WorldMarker::visible);
+  t.Field("outline", &WorldMarker::outline);
+  t.Field("outlineWidth", &WorldMarker::outlineWidth);
+  t.Field("pulse", &WorldMarker::pulse);
+  t.Field("pulsePeriod", &WorldMarker::pulsePeriod);
   t.Op("Show", &WorldMarker::Show);
   t.Op("Hide", &WorldMarker::Hide);
 }

@@ -1,10 +1,12 @@
 #include "platform/ui/WorldMarkerOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Canvas.h"
@@ -48,7 +50,10 @@ bool WorldMarkerOverlay::MarkerScreenRect(const WorldMarker& m, Rect& out) const
   Vector3 s = cam->WorldToScreenPoint(m.transform().position() + m.offset);
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   const float scale = Canvas::DefaultScaleFactor();
-  const Vector2 size = m.size * scale;
+  float swing = 1;
+  if (m.pulse != 0 && m.pulsePeriod > 0)
+    swing += m.pulse * static_cast<float>(std::sin(Time::unscaledTime() * 6.283185307179586 / m.pulsePeriod));
+  const Vector2 size = m.size * scale * swing;
   Vector2 p{s.x, s.y};
   if (s.z <= 0) {
     if (!m.clampToScreen) return false;
@@ -82,6 +87,18 @@ void DrawWorldMarkers(UiEmitter& out) {
   for (WorldMarker* m : WorldMarker::All()) {
     Rect r;
     if (!overlay->MarkerScreenRect(*m, r)) continue;
+    if (m->outline.a > 0) {
+      // The same shape, larger and dark, behind the marker: it reads on any background.
+      const float grow = m->outlineWidth * Canvas::DefaultScaleFactor();
+      UiQuad back;
+      back.rect = {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
+      back.color = m->outline;
+      if (m->sprite && m->sprite->texture) {
+        back.texture = m->sprite->texture.get();
+        back.uv = m->sprite->uvRect();
+      }
+      out.list->AddQuad(back, overlay->sortingOrder);
+    }
     UiQuad q;
     q.rect = r;
     q.color = m->color;
