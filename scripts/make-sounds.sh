@@ -78,4 +78,22 @@ sox -R "$tmp/b1.wav" "$tmp/b1.wav" "$tmp/b1.wav" "$out/site_beep.wav" gain -n -1
 s "$out/paint_roll.wav" synth 0.5 pinknoise band 900 700 tremolo 6 45 synth 0.5 brownnoise mix \
   lowpass 2000 gain -n -16
 
+
+# Music and ambience (loops, 2 channels are not needed: mono like the rest):
+#   menu_music     8.0 s loop, a calm four-chord pad (C, A minor, F, G) over a soft bass pulse
+#   site_ambience  4.0 s loop, a building site far off (low rumble, distant traffic hiss)
+chord() {  # chord FILE SECONDS ROOT_HZ THIRD_HZ FIFTH_HZ
+  s "$1" synth "$2" triangle "$3" synth "$2" sine mix "$4" synth "$2" sine mix "$5" \
+    synth "$2" sine amod 2 fade q 0.25 "$2" 0.25 lowpass 2400 gain -n -14
+}
+chord "$tmp/m1.wav" 2.0 261.63 329.63 392.00
+chord "$tmp/m2.wav" 2.0 220.00 261.63 329.63
+chord "$tmp/m3.wav" 2.0 174.61 220.00 261.63
+chord "$tmp/m4.wav" 2.0 196.00 246.94 293.66
+sox -R "$tmp/m1.wav" "$tmp/m2.wav" "$tmp/m3.wav" "$tmp/m4.wav" "$tmp/pad.wav"
+s "$tmp/bass.wav" synth 8.0 sine 65.41 tremolo 2 80 gain -n -18
+sox -R -m "$tmp/pad.wav" "$tmp/bass.wav" "$out/menu_music.wav" gain -n -8
+s "$out/site_ambience.wav" synth 4.0 brownnoise lowpass 300 tremolo 0.5 30 \
+  synth 4.0 pinknoise mix band 1800 1200 gain -n -20
+
 ls -l "$out"

@@ -4,6 +4,7 @@
 #include "game/flow/LevelStars.h"
 #include "game/flow/MissionAI.h"
 #include "game/flow/UIManager.h"
+#include "game/flow/UiSounds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -107,6 +108,7 @@ void GameManager::LateLevelComplete() {
       ui->RecordStars(LevelStars::ForTime(static_cast<float>(mission->time), mission->LevelTime));
     ui->LevelCompleted();
   }
+  if (UiSounds* sounds = UiSounds::instance.get()) sounds->PlayWin();
   flow::SetMarkers(false);
 }
 
@@ -124,6 +126,7 @@ void GameManager::LateGameOver() {
     ui->Banner(true);
     ui->ShowAdSquence(1);
   }
+  if (UiSounds* sounds = UiSounds::instance.get()) sounds->PlayLose();
   flow::SetMarkers(false);
 }
 

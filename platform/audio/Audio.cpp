@@ -21,6 +21,8 @@ namespace audio_detail {
 struct State {
   std::unique_ptr<AudioDevice> device;
   float volume = 1;
+  float musicVolume = 1;    // music sources
+  float effectsVolume = 1;  // every other source
   bool hooked = false;
   bool resetHookAdded = false;
   std::vector<Ref<AudioSource>> sounding;  // sources that have voices
@@ -132,6 +134,10 @@ std::string deviceName() { return Device().name(); }
 
 float volume() { return S().volume; }
 void SetVolume(float v) { S().volume = std::clamp(v, 0.0f, 1.0f); }
+float musicVolume() { return S().musicVolume; }
+void SetMusicVolume(float v) { S().musicVolume = std::clamp(v, 0.0f, 1.0f); }
+float effectsVolume() { return S().effectsVolume; }
+void SetEffectsVolume(float v) { S().effectsVolume = std::clamp(v, 0.0f, 1.0f); }
 
 int playingVoiceCount() {
   int n = 0;
@@ -152,6 +158,7 @@ void EnsureHooks() {
     // Reset drops every hook first; sources of the old world are destroyed with it.
     Engine::AddResetHook([] {
       S().hooked = false;
+      S().musicVolume = S().effectsVolume = 1;
       S().sounding.clear();
       S().listeners.clear();
     });

@@ -33,6 +33,12 @@ std::string deviceName();
 // Master volume 0..1 over every source (the listener's volume).
 float volume();
 void SetVolume(float v);
+// Volume 0..1 of the music sources (AudioSource::music) and of every other source, on
+// top of each source's own volume and the master volume.
+float musicVolume();
+void SetMusicVolume(float v);
+float effectsVolume();
+void SetEffectsVolume(float v);
 
 // Voices playing now, one-shots included (tests, diagnostics).
 int playingVoiceCount();

@@ -107,7 +107,9 @@ void AudioSource::PushToDevice() {
   p.spatialBlend = spatialBlend;
   p.minDistance = minDistance;
   p.maxDistance = maxDistance;
-  float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  float gain = mute ? 0.0f
+                    : std::clamp(volume, 0.0f, 1.0f) *
+                          (music ? Audio::musicVolume() : Audio::effectsVolume());
   if (main_.deviceVoice) {
     p.gain = gain;
     p.loop = main_.looping;
@@ -128,6 +130,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
   t.Field("loop", &AudioSource::loop);
   t.Field("playOnAwake", &AudioSource::playOnAwake);
   t.Field("mute", &AudioSource::mute);
+  t.Field("music", &AudioSource::music);
   t.Field("spatialBlend", &AudioSource::spatialBlend);
   t.Field("minDistance", &AudioSource::minDistance);
   t.Field("maxDistance", &AudioSource::maxDistance);

@@ -23,6 +23,7 @@ class AudioSource : public Component {
   bool loop = false;          // Play repeats the clip until Stop
   bool playOnAwake = false;   // plays `clip` whenever the source becomes enabled and active
   bool mute = false;          // plays on, unheard
+  bool music = false;         // follows Audio::musicVolume, else Audio::effectsVolume
   float spatialBlend = 0;     // 0: 2-D (same everywhere), 1: fully 3-D at the object
   float minDistance = 1;      // metres: full volume within
   float maxDistance = 500;    // metres: no further roll-off beyond

@@ -55,8 +55,20 @@ void Button::OnPointerUp(PointerEventData& e, bool) {
   onRelease.Invoke();
 }
 
+namespace {
+Button::ClickObserver& Observer() {
+  static Button::ClickObserver observer;
+  return observer;
+}
+}  // namespace
+
+void Button::SetClickObserver(ClickObserver observer) { Observer() = std::move(observer); }
+
 void Button::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  // A copy: the observer may replace itself (a scene with the sounds unloading).
+  if (ClickObserver observer = Observer()) observer(*this);
 }
 
 void Button::ForceRelease() {

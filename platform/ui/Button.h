@@ -11,6 +11,7 @@
 // centre (drawing only: it still takes touches over its whole rectangle).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -54,6 +55,11 @@ class Button : public Component, public PointerHandler {
   // interaction (the UI walk knows it already).
   Color stateColor() const;
   Color stateColor(bool groupsAllow) const;
+
+  // One observer of every click of every button (a click sound), called after the
+  // button's own onClick; an empty function removes it.
+  using ClickObserver = std::function<void(Button&)>;
+  static void SetClickObserver(ClickObserver observer);
 
   static void Reflect(TypeBuilder<Button>& t);
 
