@@ -92,6 +92,39 @@ TEST_F(Particles, BurstAtTaggedBoxReportsOncePerFrameWithCounts) {
   EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST_F(Particles, FallingBurstLandsOnAFloorFromAnyHeight) {
+  // Seed falling onto a field patch: whatever height a particle's last step starts at,
+  // even a hair above the surface, it lands there and none falls through.
+  struct Row {
+    const char* name;
+    float height;  // metres from the emitter to the floor's top
+  };
+  const Row rows[] = {{"half a metre", 0.5f},
+                      {"0.52 m", 0.52f},
+                      {"a metre", 1.0f},
+                      {"0.9 m", 0.9f},
+                      {"1.5 m", 1.5f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    GameObject* floor = GameObject::Create("Patch");
+    floor->AddComponent<BoxCollider>()->size = {4, 0.2f, 4};  // top at 0.1
+    ParticleSystem* ps = System();
+    ps->transform().SetPosition({0, 0.1f + r.height, 0});
+    ps->transform().SetEulerAngles({90, 0, 0});  // forward points down
+    ps->startSpeed = 2;
+    ps->spread = 10;
+    ps->gravityModifier = 1;
+    Frames(1);
+    ps->Emit(100);
+    Frames(100);
+    int landed = 0;
+    for (const auto& rep : ps->GetComponent<HitLog>()->reports) landed += rep.count;
+    EXPECT_EQ(landed, 100);
+    EXPECT_EQ(ps->particleCount(), 0);
+  }
+}
+
 TEST_F(Particles, EmissionSwitchAndRate) {
   struct Row {
     const char* name;
