@@ -57,7 +57,8 @@ void HeliRotorController::Fade(float opacity) {
   Material* m = mat.get();
   Tween::Float(
       *mesh, [m] { return m->opacity(); }, [m](float a) { m->SetOpacity(a); }, opacity,
-      kFadeSeconds);
+      kFadeSeconds)
+      .Drives(m);
 }
 
 void HeliRotorController::Reflect(TypeBuilder<HeliRotorController>& t) {

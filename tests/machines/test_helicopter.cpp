@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsRope.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/TweenSystem.h"
 
 using namespace ws;
 using PK = PressedKeyCode;
@@ -278,6 +279,8 @@ TEST_F(HelicopterTest, RotorSpinsAboutItsAxisAndTheBlurFollowsTheSpeed) {
     tailRotor->mat->SetOpacity(0.3f);
     Steps(150);
     EXPECT_NEAR(Blur(mainRotor), r.blurAfter3s, 0.01f);
+    // A fade a frame, but the one each new fade supersedes is dropped: one per rotor.
+    EXPECT_EQ(TweenSystem::activeCount(), r.force == 12.5f ? 1 : 2);
     // 151 frames of 0.02 s, modulo one turn; the other angles as they were at start.
     const float expected = std::fmod(r.force * 80 * kStep * 151, 360.0f);
     EXPECT_NEAR(mainRotor->rotation(), expected, 0.05f);
