@@ -282,6 +282,19 @@ TEST_F(CraneControlTest, DisabledCraneIgnoresItsControlsButItsRopeFollowsTheDema
   EXPECT_TRUE(logged);
 }
 
+TEST_F(CraneControlTest, WithoutARopeTheCraneStillSlewsAndRunsItsTrolley) {
+  crane->Rope = nullptr;  // optional
+  Log::ClearHistory();
+  Input::SetAxis("MCLR", -1);
+  Input::SetAxis("MCUD", -1);
+  Input::SetAxis("TCRope", 1);
+  Frames(FramesIn(1));
+  EXPECT_GT(Heading(), 1);
+  EXPECT_GT(crane->trollyPositionNow(), 0.6f);
+  EXPECT_FLOAT_EQ(rope->currentExtension(), 0);
+  for (const LogEntry& e : Log::History()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
+}
+
 TEST_F(CraneControlTest, MissingPartsLogOneErrorEachAndLeaveTheCraneIdle) {
   crane->craneRotationObject = nullptr;
   crane->trollyOutStop = nullptr;
