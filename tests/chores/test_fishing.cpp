@@ -23,7 +23,7 @@ struct FishingTest : ChoreTest {
   int catches = 0;
 
   // A fishing spot whose groups and bar come from the scene; the bar spans min..max.
-  void Build(bool withFish, float min = 0, float max = 1) {
+  void Build(bool withFish, float min = 0, float max = 1, bool withReelpoint = true) {
     catches = 0;
     castGroup = GameObject::Create("Cast");
     reelGroup = GameObject::Create("Reel");
@@ -39,7 +39,7 @@ struct FishingTest : ChoreTest {
     fishing->catchreel = reelGroup;
     fishing->Progress = bar;
     fishing->Time_to_catch = 1;
-    fishing->reelpoint = reelpoint;
+    if (withReelpoint) fishing->reelpoint = reelpoint;
     fishing->OnFishCatch.AddListener([this] { ++catches; });
     if (withFish) {
       GameObject* f = GameObject::Create("Fish");
@@ -212,4 +212,15 @@ TEST_F(FishingTest, WithoutABarItSaysSoAndStaysIdle) {
   Tap("Fire1");
   Tap("Fire2");
   EXPECT_TRUE(cast->activeSelf());
+}
+
+TEST_F(FishingTest, FishWithoutAReelPointStaysPutAndTheCatchStillCounts) {
+  Build(true, 0, 1, /*withReelpoint=*/false);
+  EXPECT_TRUE(ErrorLogged("/Rod Fishing.reelpoint"));
+  Tap("Fire2");
+  const Vector3 stopped = fish->position();
+  Run(1 + kFrame);
+  EXPECT_EQ(catches, 1);
+  EXPECT_NEAR(glm::length(fish->position() - stopped), 0, 1e-5f);
+  EXPECT_FALSE(fish->GetComponent<PathTween>()->isPlaying());
 }
