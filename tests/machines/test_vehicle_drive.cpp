@@ -249,3 +249,28 @@ TEST_F(VehicleTest, LaneStepBringsItBackOntoItsLane) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheels belong to the body's place in the physics world: when the object leaves
+// the world and comes back, or its body is taken away, nothing dangles, and the vehicle
+// drives again on the new body.
+TEST_F(VehicleTest, SurvivesItsBodyLeavingAndComingBack) {
+  truck->SetActive(false);
+  Steps(5);
+  truck->SetActive(true);
+  Steps(50);
+  EXPECT_EQ(wheels->wheelsOnGround(), 4);
+  const float z = truck->transform().position().z;
+  Input::SetAxis("Vertical", 1);
+  Seconds(2);
+  EXPECT_GT(truck->transform().position().z - z, 3);
+
+  Destroy(body);  // gone at the end of the frame
+  Steps(5);
+  EXPECT_EQ(wheels->wheelsOnGround(), 0);
+  EXPECT_EQ(wheels->forwardSpeed(), 0);
+  Input::SetAxis("Vertical", 0);
+}
+
+}  // namespace
