@@ -7,6 +7,7 @@
 // `moving` off nothing does, and the shadow map drawn once is kept.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -119,10 +120,20 @@ void Frame(benchmark::State& state) {
   level.spin = state.range(2) != 0;
   for (int i = 0; i < 3; ++i) Engine::Get().RunFrame(1 / 60.0f);  // uploads, warm caches
   RenderApp::FinishGpu();
+  const Graphics::DrawCounters before = Graphics::drawCounters();
   for (auto _ : state) {
     Engine::Get().RunFrame(1 / 60.0f);
     RenderApp::FinishGpu();
   }
+  const Graphics::DrawCounters& after = Graphics::drawCounters();
+  // Shares of the frames whose shadow map was drawn from every caster, or only the
+  // moving casters over the cached still ones.
+  const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["shadowFull"] = static_cast<double>(after.shadowFull - before.shadowFull) / frames;
+  state.counters["shadowMoving"] =
+      static_cast<double>(after.shadowMoving - before.shadowMoving) / frames;
+  state.counters["drawCalls"] = after.drawCalls;
+  state.counters["triangles"] = static_cast<double>(after.triangles);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["batches"] = Graphics::stats().batches;
   state.counters["visible"] = Graphics::stats().visible;

@@ -10,6 +10,7 @@
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/render/FrameInput.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/UiDrawList.h"
 
 namespace ws::gl {
@@ -101,6 +102,9 @@ void GlFlatBatcher::Submit(const Matrix4& viewProjection, GlTextures& textures) 
       scissor = false;
     }
     glDrawArrays(GL_TRIANGLES, d.first, d.count);
+    Graphics::DrawCounters& counters = Graphics::MutableDrawCounters();
+    ++counters.drawCalls;
+    counters.triangles += d.count / 3;
   }
   if (scissor) glDisable(GL_SCISSOR_TEST);
 }

@@ -14,6 +14,7 @@
 #include "platform/gl/GlTextures.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/GpuRelease.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
 
 namespace ws {
@@ -137,6 +138,9 @@ struct GlRenderer::Impl {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
+    Graphics::DrawCounters& counters = Graphics::MutableDrawCounters();
+    ++counters.drawCalls;
+    counters.triangles += static_cast<int64_t>(g.indexCount / 3) * b.instanceCount;
   }
 
   void LitBatches(const FrameInput& f, const std::vector<ws::DrawBatch>& batches) {
@@ -179,6 +183,8 @@ struct GlRenderer::Impl {
     glScissor(0, f.skyGroundRows, f.width, f.height - f.skyGroundRows);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++Graphics::MutableDrawCounters().drawCalls;
+    ++Graphics::MutableDrawCounters().triangles;
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -265,10 +271,19 @@ void GlRenderer::Draw(const FrameInput& f) {
   Impl& im = *impl_;
   if (!im.initialized) return;
   ++im.frame;
+  Graphics::DrawCounters& counters = Graphics::MutableDrawCounters();
+  counters.drawCalls = 0;
+  counters.triangles = 0;
+  counters.shadowPass = ShadowMapPass::None;
   if (f.hasCamera) {
     im.UploadInstances(f);
-    if (f.shadows) im.shadowMap.Render(f, [&im](const ws::DrawBatch& b) { im.DrawBatch(b); });
+    if (f.shadows)
+      counters.shadowPass =
+          im.shadowMap.Render(f, [&im](const ws::DrawBatch& b) { im.DrawBatch(b); });
   }
+  if (counters.shadowPass == ShadowMapPass::Full) ++counters.shadowFull;
+  if (counters.shadowPass == ShadowMapPass::Moving) ++counters.shadowMoving;
+  if (counters.shadowPass == ShadowMapPass::Kept) ++counters.shadowKept;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
   glDepthMask(GL_TRUE);

@@ -3,13 +3,14 @@
 // devices, desktop GL 3.3 core and Mesa's llvmpipe without a GPU.
 //
 // Passes per frame: a shadow map from the directional light (depth only, instanced
-// casters; skipped while the light's box and every caster are as they were when it
-// was last drawn), opaque batches (one instanced draw per batch, lit by the light and
-// the ambient colour, shadows filtered with one or four comparison taps), the
-// gradient sky behind them, transparent batches far to near, immediate lines and
-// billboards, then the UI draw list in pixels. Each mix of material features (main
-// texture, decal, lit, shadowed, soft shadows) has a shader build of its own, made
-// when first needed.
+// casters; the still casters are kept in a cached map and only the moving ones are
+// drawn over a copy of it, and nothing is drawn while the light's box and every caster
+// are as they were: GlShadowMap.h), opaque batches (one instanced draw per batch, lit by the light
+// and the ambient colour, shadows filtered with one or four comparison taps), the gradient sky
+// behind them, transparent batches far to near, immediate lines and billboards, then the UI draw
+// list in pixels. Each mix of material features (main texture, decal, lit, shadowed, soft shadows)
+// has a shader build of its own, made when first needed. Every draw call and its triangles are
+// counted in Graphics::drawCounters(), with the way the shadow map was brought up to date.
 //
 // Limits: one directional light; no mipmaps; lines are camera-facing strips.
 #pragma once

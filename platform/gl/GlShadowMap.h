@@ -1,7 +1,18 @@
-// The directional light's shadow map: a depth texture the casters are drawn into
-// from the light, compared against by the shadowed lit shaders. It is kept from frame
-// to frame while the light's box and every caster (mesh revision and placement) are
-// exactly as when it was last drawn.
+// The directional light's shadow map: a depth texture the casters are drawn into from
+// the light, compared against by the shadowed lit shaders.
+//
+// Two depth maps of one size are kept. The still map holds only the casters that have
+// stood still for a while (FrameInput's still casters); while moving casters exist,
+// the full map is a copy of the still map with the moving casters drawn over it. A
+// depth map keeps the nearest depth of every caster whatever the order they are drawn
+// in, so the copy with the moving casters over it is the same, texel for texel, as
+// drawing every caster at once.
+//
+// Each map is drawn again only when what it holds changed: the light's box, the map
+// size, or a caster's mesh revision or placement, compared word for word with what it
+// was drawn from. While the light's box changes from frame to frame (a moving camera)
+// the still map would be stale at once, so every caster goes straight into the full
+// map and the still map waits for the box to settle.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -9,6 +20,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/render/Graphics.h"
 
 namespace ws {
 struct DrawBatch;
@@ -20,24 +33,35 @@ namespace ws::gl {
 class GlShadowMap {
  public:
   bool Initialize(bool desktop, std::string* error);
-  // Brings the map up to date with `f`'s casters, drawing each batch with
-  // `drawBatch` (which binds its mesh and instances) only when something changed.
-  void Render(const FrameInput& f, const std::function<void(const DrawBatch&)>& drawBatch);
-  // Makes a map of `size` texels a side exist (the shadow sampler needs one bound).
+  // Brings the map that texture() names up to date with `f`'s casters, drawing batches
+  // with `drawBatch` (which binds its mesh and instances and counts the call) only
+  // when something changed. Returns what it did.
+  ShadowMapPass Render(const FrameInput& f, const std::function<void(const DrawBatch&)>& drawBatch);
+  // Makes maps of `size` texels a side exist (the shadow sampler needs one bound).
   void Ensure(int size);
-  GLuint texture() const { return texture_; }
+  // The map the lit shaders sample after Render.
+  GLuint texture() const { return sampleFull_ ? full_.texture : still_.texture; }
   float texelSize() const { return size_ > 0 ? 1.0f / size_ : 0.0f; }
   void Shutdown();
 
  private:
-  bool Current(const FrameInput& f);
+  struct Target {
+    GLuint framebuffer = 0, texture = 0;
+  };
+  void MakeTarget(Target& t, int size);
+  // Clears `t` and draws shadowCasters[from, to) into it.
+  void Draw(const Target& t, const FrameInput& f, size_t from, size_t to,
+            const std::function<void(const DrawBatch&)>& drawBatch, bool clear);
 
   GLuint program_ = 0;
   GLint viewProjection_ = -1;
-  GLuint framebuffer_ = 0, texture_ = 0;
+  Target still_, full_;
+  bool sampleFull_ = false;
   int size_ = 0;
-  // Everything the map was last drawn from, and this frame's, as raw words.
-  std::vector<float> key_, nextKey_;
+  // What each map was drawn from, as raw words (the light's box and map size, then
+  // per batch its mesh revision and placements); the light's box of the last frame.
+  std::vector<float> stillKey_, fullKey_, lastLight_;
+  std::vector<float> light_, stillNext_, fullNext_;  // this frame's, reused storage
 };
 
 }  // namespace ws::gl

@@ -119,7 +119,7 @@ int SkyGroundRows(const FrameInput& f) {
 }
 
 std::vector<Entry>& Scratch(int i) {
-  static std::vector<Entry> lists[3];
+  static std::vector<Entry> lists[4];
   return lists[i];
 }
 }  // namespace
@@ -134,6 +134,7 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.opaque.clear();
   out.transparent.clear();
   out.shadowCasters.clear();
+  out.firstMovingCaster = 0;
   out.ui = ui;
   out.lines = lines;
   out.billboards = billboards;
@@ -142,6 +143,7 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.skyGround = settings.skyGround;
   out.shadowMapSize = settings.shadowMapSize;
   out.shadowTaps = settings.softShadows ? 4 : 1;
+  out.cacheStillShadows = settings.cacheStillShadows;
 
   Graphics::Stats stats;
   stats.uiItems = ui ? static_cast<int>(ui->items.size()) : 0;
@@ -197,9 +199,11 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   std::vector<Entry>& opaque = Scratch(0);
   std::vector<Entry>& transparent = Scratch(1);
   std::vector<Entry>& casters = Scratch(2);
+  std::vector<Entry>& moving = Scratch(3);
   opaque.clear();
   transparent.clear();
   casters.clear();
+  moving.clear();
   for (MeshRenderer* r : MeshRenderer::All()) {
     ++stats.renderers;
     const Mesh* mesh = r->mesh.get();
@@ -217,9 +221,11 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     }
     bool lit = mat ? mat->lit : true;
     bool isTransparent = mat && mat->transparent();
-    if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi))
-      casters.push_back({mesh->coarse ? mesh->coarse.get() : mesh, nullptr, nullptr, true, true,
-                         &model, color, 0});
+    if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi)) {
+      const Mesh* drawn = mesh->coarse ? mesh->coarse.get() : mesh;
+      const bool still = r->StillFrames(*drawn) >= RenderSettings::kStillFramesToCache;
+      (still ? casters : moving).push_back({drawn, nullptr, nullptr, true, true, &model, color, 0});
+    }
     if (!frustum.Intersects(lo, hi)) continue;
     ++stats.visible;
     Vector3 d = b.center - out.cameraPosition;
@@ -239,10 +245,14 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     (isTransparent ? transparent : opaque).push_back(e);
   }
   std::sort(opaque.begin(), opaque.end(), StateLess);
-  std::sort(casters.begin(), casters.end(), [](const Entry& a, const Entry& b) { return a.mesh < b.mesh; });
+  // Stable: the same casters in the same order give the same batches, so an unchanged
+  // set is seen as unchanged.
+  auto byMesh = [](const Entry& a, const Entry& b) { return a.mesh < b.mesh; };
+  std::stable_sort(casters.begin(), casters.end(), byMesh);
+  std::stable_sort(moving.begin(), moving.end(), byMesh);
   std::sort(transparent.begin(), transparent.end(),
             [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
-  out.instances.reserve(opaque.size() + transparent.size() + casters.size());
+  out.instances.reserve(opaque.size() + transparent.size() + casters.size() + moving.size());
   static std::vector<float> nearest;
   nearest.clear();
   EmitBatches(opaque, false, out, out.opaque, &nearest);
@@ -258,8 +268,11 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.opaque.swap(sorted);
   EmitBatches(transparent, true, out, out.transparent);
   EmitBatches(casters, false, out, out.shadowCasters);
+  out.firstMovingCaster = out.shadowCasters.size();
+  EmitBatches(moving, false, out, out.shadowCasters);
   stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
-  stats.shadowCasters = static_cast<int>(casters.size());
+  stats.shadowCasters = static_cast<int>(casters.size() + moving.size());
+  stats.movingCasters = static_cast<int>(moving.size());
   Graphics::SetStats(stats);
 }
 

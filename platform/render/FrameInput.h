@@ -61,7 +61,12 @@ struct FrameInput {
   std::vector<InstanceData> instances;
   std::vector<DrawBatch> opaque;       // sorted by state
   std::vector<DrawBatch> transparent;  // back to front
+  // Shadow casters: first those that have stood still for
+  // RenderSettings::kStillFramesToCache frames, which a backend may keep in a cached map,
+  // then from `firstMovingCaster` on the others, which it draws over a copy of that map.
   std::vector<DrawBatch> shadowCasters;
+  size_t firstMovingCaster = 0;
+  bool cacheStillShadows = true;  // false: every caster is drawn whenever the map is
 
   const std::vector<RenderPrimitives::LineItem>* lines = nullptr;
   const std::vector<RenderPrimitives::BillboardItem>* billboards = nullptr;

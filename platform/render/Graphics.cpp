@@ -16,6 +16,7 @@ struct GraphicsState {
   FrameInput frame;
   Graphics::Stats stats;
   Graphics::TextureUploads uploads;
+  Graphics::DrawCounters draws;
   // What the last Render phase drew, kept for captures between frames.
   UiDrawList lastUi;
   std::vector<RenderPrimitives::LineItem> lastLines;
@@ -100,6 +101,9 @@ TexturePtr CaptureNow() {
 
 const Stats& stats() { return State().stats; }
 void SetStats(const Stats& st) { State().stats = st; }
+
+const DrawCounters& drawCounters() { return State().draws; }
+DrawCounters& MutableDrawCounters() { return State().draws; }
 
 const TextureUploads& textureUploads() { return State().uploads; }
 void CountTextureUpload(uint64_t bytes) {

@@ -28,6 +28,14 @@ class RenderBackend {
   virtual TexturePtr Capture(const FrameInput& frame) = 0;
 };
 
+// How the backend brought the shadow map up to date in a frame.
+enum class ShadowMapPass {
+  None,    // no shadows drawn
+  Kept,    // nothing that casts had changed: last frame's map was used again
+  Moving,  // the cached map of the still casters, copied, with the moving casters over it
+  Full,    // every caster drawn (the cache of still casters was made again, or bypassed)
+};
+
 namespace Graphics {
 // Sets the backend (nullptr: headless). Not owned.
 void SetBackend(RenderBackend* backend);
@@ -45,11 +53,25 @@ struct Stats {
   int visible = 0;    // inside the camera frustum
   int batches = 0;    // opaque + transparent draw batches
   int coarse = 0;     // visible ones drawn with their coarse stand-in
-  int shadowCasters = 0;
+  int shadowCasters = 0;  // drawn into the shadow map, moving ones included
+  int movingCasters = 0;  // of those, the ones not yet still long enough to be cached
   int uiItems = 0;
 };
 const Stats& stats();
 void SetStats(const Stats& s);
+
+// What the backend drew: the last frame's draw calls and triangles, and the shadow-map
+// passes since start-up. The backend resets the per-frame counts as a frame begins.
+struct DrawCounters {
+  int drawCalls = 0;      // last frame: every draw call, shadow map and UI included
+  int64_t triangles = 0;  // last frame: triangles submitted, instances counted one by one
+  ShadowMapPass shadowPass = ShadowMapPass::None;  // last frame's
+  uint64_t shadowFull = 0;                         // since start-up: frames with a Full shadow pass
+  uint64_t shadowMoving = 0;  // since start-up: frames with a Moving shadow pass
+  uint64_t shadowKept = 0;    // since start-up: frames with a Kept shadow pass
+};
+const DrawCounters& drawCounters();
+DrawCounters& MutableDrawCounters();  // for backends
 
 // Texture pixels sent to the GPU since start-up, counted by the backend as it sends
 // them: whole textures on first use, afterwards only the rectangle written since the

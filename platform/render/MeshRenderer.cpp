@@ -1,11 +1,14 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Graphics.h"
 
@@ -88,6 +91,22 @@ const Matrix4& MeshRenderer::localToWorld() const {
     cachedStamp_ = stamp;
   }
   return cachedMatrix_;
+}
+
+int MeshRenderer::StillFrames(const Mesh& drawn) const {
+  const int64_t frame = Time::frameCount();
+  if (frame == stillSeenFrame_) return stillFrames_;
+  const Matrix4& m = localToWorld();
+  // Compared as bytes: a NaN in a placement counts as moving, not as still.
+  const bool same = stillSeenFrame_ >= 0 && stillMesh_ == &drawn &&
+                    stillRevision_ == drawn.revision() &&
+                    std::memcmp(&stillMatrix_, &m, sizeof m) == 0;
+  stillFrames_ = same ? std::min(stillFrames_ + 1, 1 << 30) : 0;
+  stillSeenFrame_ = frame;
+  stillMesh_ = &drawn;
+  stillRevision_ = drawn.revision();
+  stillMatrix_ = m;
+  return stillFrames_;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -39,6 +39,12 @@ class MeshRenderer : public Component {
   Bounds bounds() const;
   // World matrix, cached per transform change.
   const Matrix4& localToWorld() const;
+  // Frames in a row, ending with the current one, in which this renderer stood at the
+  // same world matrix with `drawn` (its mesh or its coarse stand-in) at the same
+  // revision; 0 in a frame where either changed or on the first call. The count moves
+  // on at most once per frame (Time::frameCount), so drawing a frame again for a
+  // capture does not age it. The frame builder asks it of shadow casters.
+  int StillFrames(const Mesh& drawn) const;
 
   // Every enabled renderer on an active object, in the order they were enabled.
   static const std::vector<MeshRenderer*>& All();
@@ -69,6 +75,12 @@ class MeshRenderer : public Component {
   mutable uint64_t cachedStamp_ = ~0ull;
   mutable Matrix4 cachedMatrix_{1};
   int listIndex_ = -1;
+  // What StillFrames last saw.
+  mutable int64_t stillSeenFrame_ = -1;
+  mutable int stillFrames_ = 0;
+  mutable const Mesh* stillMesh_ = nullptr;
+  mutable uint64_t stillRevision_ = 0;
+  mutable Matrix4 stillMatrix_{1};
 };
 
 }  // namespace ws

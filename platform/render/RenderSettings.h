@@ -17,6 +17,11 @@ struct RenderSettings {
   // is off by about a pixel.
   float coarseBelowPixels = 16;
   bool softShadows = false;  // four filtered shadow taps instead of one (costly without a GPU)
+  // Casters that have stood still for kStillFramesToCache frames are kept in a cached
+  // shadow map; each frame only the moving ones are drawn over a copy of it. Off: every
+  // caster is drawn whenever the map is (the same pixels, for tests and comparisons).
+  bool cacheStillShadows = true;
+  static constexpr int kStillFramesToCache = 10;
 
   static RenderSettings& Get();
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderPrimitives.h"
@@ -157,6 +158,148 @@ TEST_F(Offscreen, ShadowFollowsAMovedCasterAndAnEditedMesh) {
   slab->mesh->RecalculateBounds();
   slab->mesh->MarkChanged();
   EXPECT_LT(shade(left), shade(right) - 60) << "the shadow follows the edited mesh";
+}
+
+// Casters that stand still are kept in a cached shadow map and only the moving ones
+// are drawn over a copy of it. What reaches the screen must not show it: each frame is
+// drawn again with the cache off (every caster at once) and compared pixel for pixel.
+namespace {
+struct ShadowCache : Offscreen {
+  void TearDown() override { RenderSettings::Get().cacheStillShadows = true; }
+
+  // Runs a frame and returns how its shadow map was made.
+  static ShadowMapPass Frame() {
+    Engine::Get().RunFrame(1 / 60.0f);
+    return Graphics::drawCounters().shadowPass;
+  }
+  // The frame as it is, then drawn again with every caster at once: the same pixels.
+  static TexturePtr ExpectSameAsFullRedraw() {
+    TexturePtr cached = RenderApp::Capture();
+    RenderSettings::Get().cacheStillShadows = false;
+    TexturePtr full = RenderApp::Capture();
+    const ShadowMapPass fullPass = Graphics::drawCounters().shadowPass;
+    RenderSettings::Get().cacheStillShadows = true;
+    if (!cached || !full) {
+      ADD_FAILURE() << "no capture";
+      return nullptr;
+    }
+    EXPECT_EQ(fullPass, ShadowMapPass::Full) << "the reference drew every caster";
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < cached->height(); ++y)
+      for (int x = 0; x < cached->width(); ++x) {
+        Color32 a = cached->GetPixel32(x, y), b = full->GetPixel32(x, y);
+        if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+        if (differing++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(Luma(a)) +
+                  " vs " + std::to_string(Luma(b));
+      }
+    EXPECT_EQ(differing, 0) << "pixels differ from a full redraw, first at " << first;
+    return cached;
+  }
+};
+}  // namespace
+
+TEST_F(ShadowCache, MovingAndStandingCastersDrawTheSamePixelsAsAFullRedraw) {
+  Camera* cam = MakeCamera();
+  cam->transform().SetPosition({0, 3, -4});
+  cam->transform().LookAt({0, 0.5f, 0.7f});
+  Light* sun = MakeSun({50, 200, 0});  // slanted towards the camera, across other casters
+  sun->shadows = true;
+  sun->shadowStrength = 0.8f;
+  MakeShape("Plane", {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0});
+  // Standing: a row of shapes; moving: a slab and a sphere sweeping over them, and a
+  // cylinder turning in place among them.
+  MakeShape("Cube", {0.9f, 0.6f, 0.1f, 1}, {-1.5f, 0.5f, 0.5f});
+  MakeShape("Sphere", {0.3f, 0.3f, 0.35f, 1}, {0, 0.5f, 0.8f});
+  MakeShape("Cone", {0.8f, 0.2f, 0.15f, 1}, {1.5f, 0.5f, 0.3f});
+  MakeShape("Capsule", {0.2f, 0.4f, 0.8f, 1}, {0.7f, 1, 2});
+  MeshRenderer* slab = MakeShape("Cube", {0.7f, 0.7f, 0.7f, 1}, {-2, 2, 0}, {1.2f, 0.15f, 0.8f});
+  MeshRenderer* ball = MakeShape("Sphere", {0.9f, 0.9f, 0.2f, 1}, {2, 1.5f, 0.5f}, Vector3(0.6f));
+  MeshRenderer* drum = MakeShape("Cylinder", {0.5f, 0.8f, 0.3f, 1}, {-0.7f, 0.6f, 1.5f});
+  struct Row {
+    const char* name;
+    bool softShadows;
+  };
+  for (Row r : {Row{"one tap", false}, Row{"four taps", true}}) {
+    SCOPED_TRACE(r.name);
+    RenderSettings::Get().softShadows = r.softShadows;
+    slab->transform().SetPosition({-2, 2, 0});
+    ball->transform().SetPosition({2, 1.5f, 0.5f});
+    int moving = 0;
+    for (int i = 0; i < 2 * RenderSettings::kStillFramesToCache; ++i) {
+      slab->transform().Translate({0.2f, 0, 0.02f});
+      ball->transform().Translate({-0.15f, 0, 0});
+      drum->transform().Rotate({0, 0, 1}, 7);
+      if (Frame() != ShadowMapPass::Moving) continue;
+      ++moving;
+      ASSERT_NE(ExpectSameAsFullRedraw(), nullptr);
+    }
+    EXPECT_GE(moving, RenderSettings::kStillFramesToCache - 1)
+        << "once the standing shapes are cached, only the moving ones are drawn";
+    EXPECT_EQ(Graphics::stats().movingCasters, 3);
+    // The shadows are there to compare: without them the picture changes.
+    TexturePtr shadowed = RenderApp::Capture();
+    sun->shadows = false;
+    TexturePtr plain = RenderApp::Capture();
+    sun->shadows = true;
+    ASSERT_TRUE(shadowed && plain);
+    int darker = 0;
+    for (int y = 0; y < plain->height(); ++y)
+      for (int x = 0; x < plain->width(); ++x)
+        darker += Luma(shadowed->GetPixel32(x, y)) + 30 < Luma(plain->GetPixel32(x, y));
+    EXPECT_GT(darker, 3000);
+  }
+}
+
+// A caster moves, stops long enough to join the cached map, and moves again: its shadow
+// follows it each time, and where it stood the ground is lit again (the cached map is
+// made again without it).
+TEST_F(ShadowCache, ShadowFollowsACasterThatMovesStopsAndMovesAgain) {
+  Camera* cam = MakeCamera();
+  Light* sun = MakeSun({90, 0, 0});  // straight down: the shadow lies under the slab
+  sun->shadowStrength = 1;
+  MakeShape("Plane", {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0});
+  MakeShape("Cube", {0.8f, 0.8f, 0.8f, 1}, {0, 0.4f, 2}, Vector3(0.8f));  // stands throughout
+  MeshRenderer* slab = MakeShape("Cube", {0.8f, 0.8f, 0.8f, 1}, {-1.5f, 2.5f, 0}, {1, 0.2f, 1});
+  const int settle = RenderSettings::kStillFramesToCache + 3;
+  for (int i = 0; i < settle; ++i) Frame();
+  ASSERT_EQ(Graphics::stats().movingCasters, 0) << "everything stood still long enough";
+
+  struct Row {
+    const char* name;
+    float from, to;  // the slab's x over the phase's frames
+    ShadowMapPass last;
+    int movingCasters;  // at the end of the phase
+  };
+  const Row rows[] = {
+      {"moves", -1.5f, 0, ShadowMapPass::Moving, 1},
+      {"stops", 0, 0, ShadowMapPass::Kept, 0},
+      {"moves again", 0, 1.5f, ShadowMapPass::Moving, 1},
+      {"stops again", 1.5f, 1.5f, ShadowMapPass::Kept, 0},
+      {"moves back", 1.5f, -1.5f, ShadowMapPass::Moving, 1},
+  };
+  float before = -1.5f;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ShadowMapPass pass = ShadowMapPass::None;
+    for (int i = 1; i <= settle; ++i) {
+      slab->transform().SetPosition({r.from + (r.to - r.from) * i / settle, 2.5f, 0});
+      pass = Frame();
+    }
+    EXPECT_EQ(pass, r.last);
+    EXPECT_EQ(Graphics::stats().movingCasters, r.movingCasters);
+    TexturePtr shot = ExpectSameAsFullRedraw();
+    ASSERT_NE(shot, nullptr);
+    const int under = Luma(At(*shot, *cam, {r.to, 0, -0.2f}));
+    const int open = Luma(At(*shot, *cam, {-2.6f, 0, -0.2f}));
+    EXPECT_LT(under, open - 60) << "the shadow is under the slab";
+    if (r.to != before) {
+      const int left = Luma(At(*shot, *cam, {before, 0, -0.2f}));
+      EXPECT_NEAR(left, open, 6) << "where the slab was, the ground is lit";
+    }
+    before = r.to;
+  }
 }
 
 TEST_F(Offscreen, UiIsDrawnOverTheSceneInPixels) {
