@@ -604,6 +604,23 @@ def i_marker(c, s):
     c.circle(s * 0.5, s * 0.36, s * 0.13, SLATE)
 
 
+def hoarding():
+    """A site hoarding panel for the fence around the yard, 256 x 64 (a panel 8 m long and
+    2 m high): slate boards with panel seams, a machine-yellow top rail and a hazard band
+    along the foot."""
+    w, h = 256, 64
+    c = Canvas(w, h, SLATE + (255,))
+    c.rect(0, 0, w, 6, YELLOW)
+    for x in range(0, w, 64):
+        c.rect(x, 6, x + 2, h, (22, 31, 42))
+    c.rect(0, 6, w, 8, (22, 31, 42))
+    band = h - 14
+    c.rect(0, band, w, h, SLATE)
+    for x in range(-16, w + 16, 16):
+        c.poly([(x, h), (x + 8, band), (x + 16, band), (x + 8, h)], YELLOW)
+    c.save("hoarding.png")
+
+
 ICONS = {"lock": i_lock, "pause": i_pause, "play": i_play, "home": i_home, "restart": i_restart,
          "next": i_next, "star": i_star, "grid": i_grid, "shield": i_shield, "power": i_power,
          "clock": i_clock, "check": i_check, "cross": i_cross, "left": i_arrow_left,
@@ -615,4 +632,5 @@ if __name__ == "__main__":
     logo()
     backdrop()
     level_pictures()
+    hoarding()
     print("textures written to", OUT)

@@ -44,6 +44,7 @@ struct GlRenderer::Impl {
   gl::GlFlatBatcher flat;
   GLuint skyProgram = 0;
   GLint skyBasis = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
+  GLint skyFar = -1, skyHillColor = -1, skySkylineColor = -1, skySunColor = -1, skySunDir = -1;
 
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -175,6 +176,11 @@ struct GlRenderer::Impl {
     glUniform3f(skyZenith, f.skyZenith.r, f.skyZenith.g, f.skyZenith.b);
     glUniform3f(skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
     glUniform3f(skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
+    glUniform3f(skyFar, f.hillHeight, f.skylineHeight, f.hasLight ? f.sunGlow : 0.0f);
+    glUniform3f(skyHillColor, f.hillColor.r, f.hillColor.g, f.hillColor.b);
+    glUniform3f(skySkylineColor, f.skylineColor.r, f.skylineColor.g, f.skylineColor.b);
+    glUniform3f(skySunColor, f.sunColor.r, f.sunColor.g, f.sunColor.b);
+    glUniform3f(skySunDir, -f.lightDirection.x, -f.lightDirection.y, -f.lightDirection.z);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -220,6 +226,11 @@ bool GlRenderer::Initialize(std::string* error) {
   im.skyZenith = glGetUniformLocation(im.skyProgram, "uZenith");
   im.skyHorizon = glGetUniformLocation(im.skyProgram, "uHorizon");
   im.skyGround = glGetUniformLocation(im.skyProgram, "uGround");
+  im.skyFar = glGetUniformLocation(im.skyProgram, "uFar");
+  im.skyHillColor = glGetUniformLocation(im.skyProgram, "uHillColor");
+  im.skySkylineColor = glGetUniformLocation(im.skyProgram, "uSkylineColor");
+  im.skySunColor = glGetUniformLocation(im.skyProgram, "uSunColor");
+  im.skySunDir = glGetUniformLocation(im.skyProgram, "uSunDir");
   glGenBuffers(1, &im.instanceBuffer);
   glGenVertexArrays(1, &im.emptyVao);
   im.textures.Initialize();

@@ -157,18 +157,41 @@ void main() {
 }
 )";
 
+// Over the gradient, where enabled: a skyline of blocks in two sectors of the horizon,
+// rolling hills in front of it (both hazed towards the horizon colour), and the sun's
+// glow: a small bright disc in a wide warm halo.
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uFar;  // hill height, skyline height, sun glow
+uniform vec3 uHillColor;
+uniform vec3 uSkylineColor;
+uniform vec3 uSunColor;
+uniform vec3 uSunDir;  // towards the sun
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vRay);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y))
                         : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
-  fragColor = vec4(c, 1.0);
+  if (dir.y >= -0.01 && (uFar.x > 0.0 || uFar.y > 0.0)) {
+    float a = atan(dir.z, dir.x);
+    float cell = floor(a * 30.0);
+    float r = fract(sin(cell * 12.9898) * 43758.5453);
+    float sector = smoothstep(0.25, 0.65, sin(a * 2.0 + 0.7));
+    float city = uFar.y * sector * (0.3 + 0.7 * r);
+    if (dir.y < city) c = mix(uSkylineColor, uHorizon, 0.25 + 0.5 * clamp(dir.y / city, 0.0, 1.0));
+    float hill = uFar.x * (0.55 + 0.25 * sin(a * 3.0 + 1.3) + 0.15 * sin(a * 7.0 + 0.4) +
+                           0.05 * sin(a * 17.0 + 2.1));
+    if (dir.y < hill) c = mix(uHillColor, uHorizon, 0.15 + 0.45 * clamp(dir.y / hill, 0.0, 1.0));
+  }
+  if (uFar.z > 0.0) {
+    float s = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * uFar.z * (min(1.0, pow(s, 900.0) * 3.0) + pow(s, 32.0) * 0.35 + pow(s, 6.0) * 0.12);
+  }
+  fragColor = vec4(min(c, vec3(1.0)), 1.0);
 }
 )";
 

@@ -141,6 +141,12 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.skyZenith = settings.skyZenith;
   out.skyHorizon = settings.skyHorizon;
   out.skyGround = settings.skyGround;
+  out.hillHeight = settings.hillHeight;
+  out.hillColor = settings.hillColor;
+  out.skylineHeight = settings.skylineHeight;
+  out.skylineColor = settings.skylineColor;
+  out.sunGlow = settings.sunGlow;
+  out.sunColor = settings.sunColor;
   out.shadowMapSize = settings.shadowMapSize;
   out.shadowTaps = settings.softShadows ? 4 : 1;
   out.cacheStillShadows = settings.cacheStillShadows;

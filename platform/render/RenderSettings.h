@@ -10,6 +10,15 @@ struct RenderSettings {
   Color skyZenith{0.32f, 0.55f, 0.85f, 1};   // straight up
   Color skyHorizon{0.78f, 0.86f, 0.93f, 1};  // at the horizon
   Color skyGround{0.42f, 0.40f, 0.37f, 1};   // below the horizon
+  // Far world on the horizon of the gradient sky, all off by default: hills and a
+  // city skyline as silhouettes (heights as slopes above the horizon, 0.05 is about
+  // 3 degrees), and a glow around the sun (opposite the main light's direction).
+  float hillHeight = 0;
+  Color hillColor{0.40f, 0.52f, 0.45f, 1};
+  float skylineHeight = 0;
+  Color skylineColor{0.52f, 0.60f, 0.70f, 1};
+  float sunGlow = 0;  // 0: no glow, 1: full
+  Color sunColor{1.0f, 0.86f, 0.60f, 1};
   Color ambientWithoutLight{0.7f, 0.7f, 0.7f, 1};
   int shadowMapSize = 1024;  // texels per side of the shadow map
   // Meshes with a coarse stand-in draw it while their bounding sphere's radius on

@@ -18,6 +18,7 @@
 #include "platform/render/RenderPrimitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Sky.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/sdl/RenderApp.h"
 
@@ -363,6 +364,46 @@ TEST_F(Offscreen, SkyboxShadesTheBackgroundByViewDirection) {
           ADD_FAILURE() << "pixel " << px << "," << py;
     EXPECT_EQ(wrong, 0);
   }
+}
+
+TEST_F(Offscreen, SkyDrawsTheFarWorldOnItsHorizonAndTheSunsGlow) {
+  Camera* cam = MakeCamera();
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->transform().SetPosition({0, 1, 0});
+  cam->transform().SetEulerAngles({0, 0, 0});  // level, looking north: horizon at row 120
+  // The sun 10 degrees above the horizon straight ahead: row 120 + tan 10 / tan 30 x 120.
+  MakeSun({10, 180, 0});
+  auto shot = [&] {
+    Engine::Get().RunFrame(1 / 60.0f);
+    return RenderApp::Capture();
+  };
+  TexturePtr plain = shot();
+  const Color32 plainHill = plain->GetPixel32(40, 122), plainSun = plain->GetPixel32(160, 157);
+  const Color32 plainHigh = plain->GetPixel32(5, 235);
+
+  auto* sky = GameObject::Create("Sky")->AddComponent<Sky>();
+  sky->hillHeight = 0.2f;
+  sky->hillColor = {0.9f, 0.1f, 0.1f, 1};
+  sky->sunGlow = 1;
+  sky->SetEnabled(false);
+  sky->SetEnabled(true);  // applies the fields set after it woke
+  TexturePtr withSky = shot();
+  const Color32 hill = withSky->GetPixel32(40, 122), sun = withSky->GetPixel32(160, 157);
+  EXPECT_LT(hill.g + 80, plainHill.g) << "just above the horizon: a red hill";
+  EXPECT_GT(hill.r, hill.g + 60);
+  EXPECT_GT(sun.r + sun.g, plainSun.r + plainSun.g + 60) << "the sun's glow";
+  const Color32 high = withSky->GetPixel32(5, 235);
+  EXPECT_LE(std::abs(high.r - plainHigh.r) + std::abs(high.g - plainHigh.g) +
+                std::abs(high.b - plainHigh.b),
+            24)
+      << "high up and away from the sun, the gradient as before";
+
+  sky->SetEnabled(false);
+  EXPECT_EQ(RenderSettings::Get().hillHeight, 0);
+  EXPECT_EQ(RenderSettings::Get().sunGlow, 0);
+  const Color32 after = shot()->GetPixel32(40, 122);
+  EXPECT_LE(std::abs(after.r - plainHill.r) + std::abs(after.b - plainHill.b), 2)
+      << "without the sky, as before";
 }
 
 TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
