@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/machines/ControlPanel.h"
+#include "game/machines/HeliPad.h"
 #include "game/machines/HeliRotorController.h"
 #include "game/machines/HelicopterController.h"
 #include "platform/audio/AudioSource.h"
@@ -403,6 +404,83 @@ TEST_F(HelicopterTest, EmptyRequiredReferenceLogsOnceAndLeavesTheBodyAlone) {
   EXPECT_EQ(errors, 1);
   EXPECT_FLOAT_EQ(heli->EngineForce(), 0);  // never started its engine
   EXPECT_LT(body->velocity().y, 1e-4);      // no lift: it rests
+}
+
+}  // namespace
+
+namespace {
+
+struct HeliPadTest : HelicopterTest {
+  HeliPad* pad = nullptr;
+  int takeOffs = 0, landings = 0;
+
+  // The helicopter resting at `x` metres from the pad's centre, too heavy to lift off.
+  void BuildPad(float x) {
+    Build();
+    heliObject->transform().SetPosition({x, 0.5f, 0});
+    heli->start_engineforce = 9;
+    GameObject* go = GameObject::Create("Pad");
+    pad = go->AddComponent<HeliPad>();
+    pad->heli = heli;
+    pad->onTakeOff.AddListener([this] { ++takeOffs; });
+    pad->onLanded.AddListener([this] { ++landings; });
+    Steps(25);
+    ASSERT_TRUE(heli->IsOnGround);
+  }
+};
+
+TEST_F(HeliPadTest, LandingCountsOncePerArmingAfterStandingOnThePad) {
+  struct Row {
+    const char* name;
+    float x;  // metres from the pad's centre (radius 5)
+    bool arm;
+    int landings;  // after 1.9 s, then after 2.1 s and 5 s since the arming
+    int after, late;
+  };
+  const Row rows[] = {
+      {"armed, on the pad", 0, true, 0, 1, 1},
+      {"not armed", 0, false, 0, 0, 0},
+      {"armed, beside the pad", 8, true, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    takeOffs = landings = 0;
+    BuildPad(r.x);
+    if (r.arm) pad->ArmLanding();
+    Steps(95);
+    EXPECT_EQ(landings, r.landings);
+    Steps(10);
+    EXPECT_EQ(landings, r.after);
+    Steps(145);
+    EXPECT_EQ(landings, r.late);
+    EXPECT_EQ(takeOffs, 0);
+  }
+  BuildPad(0);
+  takeOffs = landings = 0;
+  pad->ArmLanding();
+  Steps(110);
+  pad->ArmLanding();  // armed again: the next two seconds count again
+  Steps(110);
+  EXPECT_EQ(landings, 2);
+}
+
+TEST_F(HeliPadTest, TakeOffReportsOnceAtItsHeight) {
+  BuildPad(0);
+  heli->SetEngineForce(12);  // hovers near 18 m
+  int steps = 0;
+  while (heli->HelicopterModel->position().y < pad->takeOffHeight - 0.05f && steps < 400) {
+    EXPECT_EQ(takeOffs, 0);
+    Steps(1);
+    ++steps;
+  }
+  Steps(2);
+  EXPECT_EQ(takeOffs, 1);
+  heli->SetEngineForce(0);  // down again, and up once more
+  Steps(150);
+  heli->SetEngineForce(12);
+  Steps(300);
+  EXPECT_EQ(takeOffs, 1);
+  EXPECT_EQ(landings, 0);  // never armed
 }
 
 }  // namespace
