@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/machines/ControlPanel.h"
+#include "game/machines/HeliHud.h"
 #include "game/machines/HeliPad.h"
 #include "game/machines/HeliRotorController.h"
 #include "game/machines/HelicopterController.h"
@@ -481,6 +482,41 @@ TEST_F(HeliPadTest, TakeOffReportsOnceAtItsHeight) {
   Steps(300);
   EXPECT_EQ(takeOffs, 1);
   EXPECT_EQ(landings, 0);  // never armed
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HelicopterTest, ReadOutMeasuresTheGroundBelowPastTheHookAndItsLoad) {
+  struct Row {
+    const char* name;
+    int hookLayer;  // of the hook's collider right under the helicopter
+    float height;   // shown
+  };
+  const Row rows[] = {
+      {"hook on the Ignore Raycast layer", 2, 10},
+      {"hook on the default layer (a level's mistake)", 0, 4.5f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Build(10);
+    body->useGravity = false;
+    GameObject* hook = GameObject::Create("Hook");
+    hook->layer = r.hookLayer;
+    hook->transform().SetPosition({0, 5, 0});
+    hook->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    auto* rope = heliObject->AddComponent<PhysicsRope>();
+    rope->length = 2;
+    rope->extension = 1.5f;
+    auto* hud = GameObject::Create("Readout")->AddComponent<HeliHud>();
+    hud->body = &heliObject->transform();
+    hud->rope = rope;
+    heli->start_engineforce = 0;
+    Steps(1);
+    EXPECT_NEAR(hud->heightAboveGround, r.height, 0.05f);
+    EXPECT_FLOAT_EQ(hud->ropeLength, 3.5f);
+  }
 }
 
 }  // namespace
