@@ -99,9 +99,10 @@ void MoveSticks(KeyCode key, bool down) {
       stick.held.erase(key);
     else if (EventSystem::Reaches(j->gameObject()))
       stick.held.insert(key);
+    auto& keys = stick.keys;  // a plain reference: clang 14 cannot capture a structured binding
+    auto& held = stick.held;
     auto any = [&](Direction d) {
-      return std::any_of(stick.held.begin(), stick.held.end(),
-                         [&](KeyCode k) { return Has(stick.keys[d], k); });
+      return std::any_of(held.begin(), held.end(), [&](KeyCode k) { return Has(keys[d], k); });
     };
     const Vector2 v(float(any(kRight)) - float(any(kLeft)), float(any(kUp)) - float(any(kDown)));
     j->SetKeyDeflection(v);
@@ -214,8 +215,9 @@ bool LoadTable(const std::string& path) {
     } else if (entry.isObject()) {  // a stick: {"left": [...], "right": [...], ...}
       for (const auto& [direction, list] : entry.asObject()) {
         if (direction.starts_with("//")) continue;
+        const std::string& name = direction;  // clang 14 cannot capture a structured binding
         auto d = std::find_if(std::begin(kDirectionNames), std::end(kDirectionNames),
-                              [&](const char* n) { return direction == n; });
+                              [&name](const char* n) { return name == n; });
         if (d == std::end(kDirectionNames))
           error = "a stick's keys are \"left\", \"right\", \"down\" and \"up\", not \"" +
                   direction + "\"";
