@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/EventSystem.h"
 
@@ -40,6 +41,9 @@ void OnEndOfFrame() {
   // A test ad that waits for the player stands in front of the game as a phone's
   // full-screen ad does, and the game stands still behind it from the next frame.
   SetCovering(ads && ads->overlay().visible && !ads->settings().headless);
+  // A shown banner holds its strip: canvases that keep clear of it lay out beside it.
+  Screen::SetReservedStrip(
+      ads && ads->banner().visible ? AdBannerLayout::Current(ads->banner().atTop).strip : Rect{});
   // UiDrawList::Current() starts the render phase; a program that never shows an ad
   // should not get one from here.
   if (ads && (ads->banner().visible || ads->overlay().visible)) Emit(UiDrawList::Current());
@@ -55,6 +59,7 @@ const bool installed = [] {
   Engine::AddResetHook([] {
     AdOverlayInput::Reset();
     SetCovering(false);
+    Screen::SetReservedStrip({});
     AddHooks();
   });
   return true;

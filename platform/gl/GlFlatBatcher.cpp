@@ -93,8 +93,8 @@ void GlFlatBatcher::Submit(const Matrix4& viewProjection, GlTextures& textures) 
     if (d.clip) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);
       scissor = true;
-      glScissor(static_cast<GLint>(std::floor(d.clipRect.x)),
-                static_cast<GLint>(std::floor(d.clipRect.y)),
+      glScissor(originX_ + static_cast<GLint>(std::floor(d.clipRect.x)),
+                originY_ + static_cast<GLint>(std::floor(d.clipRect.y)),
                 static_cast<GLsizei>(std::ceil(d.clipRect.width)),
                 static_cast<GLsizei>(std::ceil(d.clipRect.height)));
     } else if (scissor) {
@@ -144,6 +144,8 @@ void GlFlatBatcher::DrawPrimitives(const FrameInput& f, GlTextures& textures) {
 
 void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
   if (!f.ui || f.ui->items.empty()) return;
+  originX_ = f.viewportX;
+  originY_ = f.viewportY;
   Begin();
   std::vector<const UiDrawItem*> order;
   order.reserve(f.ui->items.size());

@@ -31,6 +31,7 @@ class GlFlatBatcher {
   void Shutdown();
 
  private:
+  int originX_ = 0, originY_ = 0;  // window pixels of the frame's corner (clip rects)
   struct Vertex {
     Vector3 position;
     Vector2 uv;

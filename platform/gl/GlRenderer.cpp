@@ -186,7 +186,7 @@ struct GlRenderer::Impl {
     glDisable(GL_CULL_FACE);
     // The rows below show the ground colour alone: the clear gave it to them.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, f.skyGroundRows, f.width, f.height - f.skyGroundRows);
+    glScissor(f.viewportX, f.viewportY + f.skyGroundRows, f.width, f.height - f.skyGroundRows);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++Graphics::MutableDrawCounters().drawCalls;
@@ -296,15 +296,28 @@ void GlRenderer::Draw(const FrameInput& f) {
   if (counters.shadowPass == ShadowMapPass::Moving) ++counters.shadowMoving;
   if (counters.shadowPass == ShadowMapPass::Kept) ++counters.shadowKept;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, f.width, f.height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  const bool letterboxed = f.windowWidth != f.width || f.windowHeight != f.height;
+  if (letterboxed) {
+    // The bars around a letterboxed frame.
+    glViewport(0, 0, f.windowWidth, f.windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glViewport(f.viewportX, f.viewportY, f.width, f.height);
   // Under a sky the clear colour is its ground colour, which the steepest rows keep.
   const bool skybox = f.hasCamera && f.clearFlags == CameraClearFlags::Skybox;
   const bool sky = skybox && f.skyGroundRows < f.height;
   Color bg = skybox ? f.skyGround : f.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
+  // A clear ignores the viewport: keep it off the bars.
+  if (letterboxed) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.viewportX, f.viewportY, f.width, f.height);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (letterboxed) glDisable(GL_SCISSOR_TEST);
   if (f.hasCamera) {
     im.LitBatches(f, f.opaque);
     if (sky) im.Sky(f);

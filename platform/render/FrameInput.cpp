@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 
 namespace ws {
@@ -130,6 +131,13 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   const RenderSettings& settings = RenderSettings::Get();
   out.width = std::max(width, 1);
   out.height = std::max(height, 1);
+  // The window around the frame, when the frame is the screen (not a capture of another size).
+  const Rect vp = Screen::viewport();
+  const bool onScreen = out.width == Screen::width() && out.height == Screen::height();
+  out.windowWidth = onScreen ? Screen::windowWidth() : out.width;
+  out.windowHeight = onScreen ? Screen::windowHeight() : out.height;
+  out.viewportX = onScreen ? static_cast<int>(vp.x) : 0;
+  out.viewportY = onScreen ? static_cast<int>(vp.y) : 0;
   out.instances.clear();
   out.opaque.clear();
   out.transparent.clear();

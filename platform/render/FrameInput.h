@@ -35,6 +35,10 @@ struct DrawBatch {
 
 struct FrameInput {
   int width = 1, height = 1;  // pixels
+  // The window drawn into and where the frame sits in it (a portrait window letterboxes
+  // the landscape frame); the bars outside the frame are black.
+  int windowWidth = 1, windowHeight = 1;
+  int viewportX = 0, viewportY = 0;
 
   bool hasCamera = false;
   Matrix4 view{1}, projection{1}, viewProjection{1};

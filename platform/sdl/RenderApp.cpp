@@ -29,7 +29,7 @@ class SdlBackend final : public RenderBackend {
   void DrawFrame(const FrameInput& frame) override;
   TexturePtr Capture(const FrameInput& frame) override {
     renderer.Draw(frame);
-    return renderer.ReadPixels(frame.width, frame.height);
+    return renderer.ReadPixels(frame.windowWidth, frame.windowHeight);
   }
 };
 
@@ -66,7 +66,7 @@ void UpdateScreenSize() {
   AppState& s = State();
   int w = 0, h = 0;
   if (!detail::WindowSystemSize(s.window, w, h)) SDL_GL_GetDrawableSize(s.window, &w, &h);
-  Screen::SetSize(w, h);
+  Screen::SetWindowSize(w, h);
 }
 
 bool WriteShot(const TexturePtr& shot, const std::string& path) {
@@ -86,7 +86,7 @@ void SdlBackend::DrawFrame(const FrameInput& frame) {
   // A scheduled screenshot is read back before the buffers swap.
   if (s.shotPending && Time::unscaledTime() >= s.shotAt) {
     s.shotPending = false;
-    s.shotTaken = WriteShot(renderer.ReadPixels(frame.width, frame.height), s.shotPath);
+    s.shotTaken = WriteShot(renderer.ReadPixels(frame.windowWidth, frame.windowHeight), s.shotPath);
     if (s.shotQuit) Engine::Get().RequestQuit();
   }
   SDL_GL_SwapWindow(window);
@@ -99,7 +99,11 @@ void Dispatch(InputEvent e) {
   for (auto& [id, sink] : sinks) sink(s.frameEvents.back());
 }
 
-Vector2 FromTop(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
+// Window pixels from the top-left as screen pixels (bottom-left origin, letterbox bars
+// taken off).
+Vector2 FromTop(float x, float y) {
+  return Screen::WindowToScreen({x, static_cast<float>(Screen::windowHeight()) - y});
+}
 
 // Mouse coordinates are in window points; the drawable may be larger (high-DPI).
 Vector2 MousePixels(int x, int y) {
@@ -107,8 +111,8 @@ Vector2 MousePixels(int x, int y) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(s.window, &ww, &wh);
   detail::WindowSystemSize(s.window, ww, wh);
-  float sx = static_cast<float>(Screen::width()) / std::max(ww, 1);
-  float sy = static_cast<float>(Screen::height()) / std::max(wh, 1);
+  float sx = static_cast<float>(Screen::windowWidth()) / std::max(ww, 1);
+  float sy = static_cast<float>(Screen::windowHeight()) / std::max(wh, 1);
   return FromTop(x * sx, y * sy);
 }
 
@@ -190,7 +194,8 @@ void Translate(const SDL_Event& ev) {
                             : ev.type == SDL_FINGERUP ? InputEventType::PointerUp
                                                       : InputEventType::PointerMove;
       // Finger positions are normalised to the window, top-left origin.
-      Vector2 pos = FromTop(ev.tfinger.x * Screen::width(), ev.tfinger.y * Screen::height());
+      Vector2 pos =
+          FromTop(ev.tfinger.x * Screen::windowWidth(), ev.tfinger.y * Screen::windowHeight());
       auto it = s.fingers.find(ev.tfinger.fingerId);
       if (it == s.fingers.end()) {
         if (type != InputEventType::PointerDown) break;  // went down before the window saw it

@@ -44,14 +44,29 @@ int Canvas::effectiveSortingOrder() const {
 }
 
 Rect Canvas::screenArea() const {
-  if (useSafeArea) return Screen::safeArea();
-  return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  Rect area = useSafeArea ? Screen::safeArea()
+                          : Rect{0, 0, static_cast<float>(Screen::width()),
+                                 static_cast<float>(Screen::height())};
+  const Rect strip = Screen::reservedStrip();
+  if (!keepClearOfReserved || strip.width <= 0 || strip.height <= 0) return area;
+  // A strip along the bottom or the top edge: the area ends where it begins.
+  if (strip.center().y < area.center().y) {
+    const float cut = std::clamp(strip.yMax() - area.y, 0.0f, area.height - 1);
+    area.y += cut;
+    area.height -= cut;
+  } else {
+    area.height = std::clamp(strip.y - area.y, 1.0f, area.height);
+  }
+  return area;
 }
 
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactorConstant > 0 ? scaleFactorConstant : 1;
-  return ScreenMatchScale(screenArea().size(), referenceResolution, matchWidthOrHeight);
+  const Vector2 area = screenArea().size();
+  if (fitReference && referenceResolution.x > 0 && referenceResolution.y > 0)
+    return std::min(area.x / referenceResolution.x, area.y / referenceResolution.y);
+  return ScreenMatchScale(area, referenceResolution, matchWidthOrHeight);
 }
 
 Vector2 Canvas::size() const { return screenArea().size() / scaleFactor(); }
@@ -79,6 +94,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.Field("scaleFactorConstant", &Canvas::scaleFactorConstant);
   t.Field("useSafeArea", &Canvas::useSafeArea);
+  t.Field("fitReference", &Canvas::fitReference);
+  t.Field("keepClearOfReserved", &Canvas::keepClearOfReserved);
 }
 
 }  // namespace ws

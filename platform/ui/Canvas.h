@@ -30,6 +30,11 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;  // 0: scale with the width, 1: with the height
   float scaleFactorConstant = 1;    // screen pixels per unit with ConstantPixelSize
   bool useSafeArea = false;         // lay out inside the screen's safe area (phones)
+  // ScaleWithScreenSize: the whole reference resolution always fits the screen, which
+  // then shows more height (4:3) or more width (21:9) than it; matchWidthOrHeight is
+  // not used.
+  bool fitReference = false;
+  bool keepClearOfReserved = false;  // lay out beside Screen::reservedStrip (a shown banner)
 
   // Every canvas that has woken and is not destroyed, in the order they woke.
   static const std::vector<Canvas*>& All();
