@@ -23,7 +23,7 @@
 #include "platform/core/TextForms.h"
 #include "platform/core/Time.h"
 #include "platform/net/Downloads.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 
 #ifdef WORKSITE_HAS_AUDIO
@@ -91,7 +91,8 @@ bool ApplySet(const std::string& entry, std::string& error) {
   size_t dot = key.find('.');
   if (dot != std::string::npos && TypeRegistry::Find(key.substr(0, dot))) {
     std::string why;
-    if (!SceneLoader::SetFieldOverride(key, value, why)) return error = "--set " + key + ": " + why, false;
+    if (!SceneFiles::SetFieldOverride(key, value, why))
+      return error = "--set " + key + ": " + why, false;
     return true;
   }
   Settings::Set(key, value);
@@ -182,7 +183,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   EnterSourceRoot(o);
 
   Engine::Reset();
-  SceneLoader::Install();
+  SceneFiles::Install();
   Template::SetContentRoot("content");
   RegisterInputActions();
   if (!o.logFile.empty() && !Log::OpenFile(o.logFile)) return setupError("cannot create the log file " + o.logFile);

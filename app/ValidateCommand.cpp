@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Value.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 
 namespace fs = std::filesystem;
@@ -86,13 +86,13 @@ int RunValidateCommand(int argc, char** argv, std::ostream& out, std::ostream& e
     fs::current_path(WORKSITE_SOURCE_DIR, ec);
   }
   Engine::Reset();
-  SceneLoader::Install();
+  SceneFiles::Install();
   Template::SetContentRoot("content");
   if (files.empty() && !DefaultFiles(files, err)) return kBadSetup;
 
   size_t problems = 0, unsound = 0;
   for (const std::string& file : files) {
-    std::vector<std::string> found = SceneLoader::Validate(file);
+    std::vector<std::string> found = SceneFiles::Validate(file);
     for (const std::string& p : found) out << p << "\n";
     problems += found.size();
     unsound += found.empty() ? 0 : 1;

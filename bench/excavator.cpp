@@ -25,7 +25,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -52,7 +52,7 @@ float Level07MidMission(std::string& error) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Bench");
   GameObject* ground = GameObject::Create("Ground");
   ground->transform().SetLocalScale({4, 1, 4});

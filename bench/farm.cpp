@@ -20,7 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -36,7 +36,7 @@ void BM_SeedingThrowFrame(benchmark::State& state) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Bench");
   // The gameplay scene's camera and sun; the level's view places the camera.
   GameObject* cam = GameObject::Create("GamePlayCamera");

@@ -12,7 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 
 using namespace ws;
 
@@ -24,7 +24,7 @@ void FreshEngine(const char* dataName) {
   const auto dir = std::filesystem::temp_directory_path() / dataName;
   std::filesystem::remove_all(dir);
   Application::SetDataFolder(dir.string());
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
 }
 

@@ -33,7 +33,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 #include "platform/tween/Tween.h"
 
@@ -52,7 +52,7 @@ Flight BuildLevel(benchmark::State& state) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Bench");
   GameObject* camera = GameObject::Create("GamePlayCamera");
   camera->tag = "GamePlayCam";

@@ -24,7 +24,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -43,7 +43,7 @@ bool BuildLevel(benchmark::State& state, const char* level) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Bench");
   GameObject* camera = GameObject::Create("GamePlayCamera");
   camera->tag = "GamePlayCam";

@@ -14,7 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 
 using namespace ws;
 
@@ -25,7 +25,7 @@ void BM_MobileCraneFrame(benchmark::State& state) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Bench");
   GameObject* ground = GameObject::Create("Ground");
   ground->transform().SetPosition({0, -0.5f, 0});

@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 
 using namespace ws;
@@ -77,7 +77,7 @@ static void BM_BuildScene(benchmark::State& state) {
     Scene staged;
     staged.name = "Bench";
     std::string error;
-    if (!SceneLoader::BuildFromText(staged, "bench", text, error)) {
+    if (!SceneFiles::BuildFromText(staged, "bench", text, error)) {
       state.SkipWithError(error.c_str());
       break;
     }

@@ -24,7 +24,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 #include "platform/ui/Button.h"
 
@@ -38,7 +38,7 @@ RaycastVehicle* BuildLevel(benchmark::State& state) {
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Bench");
   GameObject* camera = GameObject::Create("GamePlayCamera");
   camera->tag = "GamePlayCam";

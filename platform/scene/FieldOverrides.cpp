@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 
 namespace ws {
 
@@ -54,15 +54,15 @@ bool SplitKey(std::string_view key, std::string& type, std::string& field) {
 }
 }  // namespace
 
-bool SceneLoader::IsFieldKey(std::string_view key) {
+bool SceneFiles::IsFieldKey(std::string_view key) {
   std::string type, field;
   if (!SplitKey(key, type, field)) return false;
   const TypeInfo* t = TypeRegistry::Find(type);
   return t && t->FindField(field);
 }
 
-bool SceneLoader::SetFieldOverride(std::string_view key, std::string_view valueText,
-                                   std::string& error) {
+bool SceneFiles::SetFieldOverride(std::string_view key, std::string_view valueText,
+                                  std::string& error) {
   Override o;
   o.key = std::string(key);
   if (!SplitKey(key, o.typeName, o.fieldName))
@@ -104,7 +104,7 @@ bool SceneLoader::SetFieldOverride(std::string_view key, std::string_view valueT
   return true;
 }
 
-void SceneLoader::ClearFieldOverrides() { Overrides().clear(); }
+void SceneFiles::ClearFieldOverrides() { Overrides().clear(); }
 
 void scene_internal::ApplyFieldOverrides(const std::vector<GameObject*>& roots, ReadContext* ctx) {
   const auto& list = Overrides();

@@ -1,5 +1,5 @@
 // Internal to the scene module: the command-line field overrides ("--set
-// MissionAI.LevelTime=10") kept by SceneLoader::SetFieldOverride.
+// MissionAI.LevelTime=10") kept by SceneFiles::SetFieldOverride.
 #pragma once
 
 #include <vector>

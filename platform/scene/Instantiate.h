@@ -1,7 +1,7 @@
 // Making objects at run time: instances of templates and clones of scene objects.
 //
 // An instance is built asleep, its scene data and the command-line field overrides
-// (SceneLoader::SetFieldOverride) are applied, and only then is it placed: under
+// (SceneFiles::SetFieldOverride) are applied, and only then is it placed: under
 // `parent` (in the parent's scene) or at the root of the active scene. It wakes
 // (Awake/OnEnable) as it is placed, if its new place is active. The root keeps its
 // template's (or original's) name.

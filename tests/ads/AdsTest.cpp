@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 
 using namespace ws;
 
@@ -34,7 +34,7 @@ void AdsTest::SetUp() {
   Application::Reset();
   Settings::Reset();
   Settings::LoadFolder("tests/ads/fixtures/config");
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Test");
   admob = &FakeAdMob::Install();
   mobvista = &FakeMobVista::Install();
@@ -51,7 +51,7 @@ void AdsTest::TearDown() {
   mobvista::MobVistaLibrary::Install(nullptr);
   videoads::VideoAdService::Install(nullptr);
   Analytics::Install(nullptr);
-  SceneLoader::ClearFieldOverrides();
+  SceneFiles::ClearFieldOverrides();
   Settings::Reset();
   Clock::ClearFixed();
   Application::Reset();

@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "tests/ads/AdsTest.h"
 
 using namespace ws;
@@ -123,10 +123,11 @@ TEST_F(Facade, ConfigurationFillsFieldsAndSceneDataAndOverridesWinOverIt) {
                 R"([{"adSequence":[1,3],"failOver":2,"failOver2":0,"skipFirst":false}])");
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    SceneLoader::ClearFieldOverrides();
+    SceneFiles::ClearFieldOverrides();
     std::string error;
     if (r.overrideValue) {
-      ASSERT_TRUE(SceneLoader::SetFieldOverride("PelmoSdk.JsonAddress", r.overrideValue, error)) << error;
+      ASSERT_TRUE(SceneFiles::SetFieldOverride("PelmoSdk.JsonAddress", r.overrideValue, error))
+          << error;
     }
     GameObject* go = Instantiate(r.templateFile);
     ASSERT_NE(go, nullptr);

@@ -18,7 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/TouchControls.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PagedScroller.h"
@@ -66,7 +66,7 @@ void FlowTest::SetUp() {
   std::filesystem::create_directories(dataDir);
   Application::SetDataFolder(dataDir);
   Preferences::Reload();
-  SceneLoader::Install();
+  SceneFiles::Install();
   SceneManager::CreateScene("Main");
   logStart = Log::History().size();
 }

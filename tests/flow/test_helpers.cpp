@@ -12,7 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/flow/FlowWorld.h"
@@ -169,7 +169,7 @@ TEST_F(HelpersTest, ConsentAskedUntilAccepted) {
     SCOPED_TRACE(s.name);
     Engine::Reset();
     Preferences::Reload();
-    SceneLoader::Install();
+    SceneFiles::Install();
     SceneManager::SetBuildList({"tests/flow/fixtures/Consent.json", "tests/flow/fixtures/Next.json"});
     SceneManager::LoadScene(0);
     Frames(2);

@@ -1,9 +1,11 @@
 // Splash loaders, the screen keeper and the timed splash.
 #include "game/flow/LoadingScene.h"
+#include "game/flow/SceneLoader.h"
 #include "game/flow/SplashScene.h"
 #include "game/flow/SplashScreen.h"
 #include "game/flow/StayAwake.h"
 #include "platform/core/Application.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/flow/FlowWorld.h"
@@ -93,6 +95,26 @@ TEST_F(SplashTest, LoadingSceneLoadsByName) {
   EXPECT_FALSE(Arrived());
   Run(0.5f);
   EXPECT_TRUE(Arrived());
+}
+
+// The engine's scene files and the game's splash loader base share one translation
+// unit: a scene file names a loader, and the game finds it by its base type.
+TEST_F(SplashTest, SceneFileBuildsALoaderFoundByItsBaseType) {
+  Scene staged;
+  staged.name = "Staged";
+  std::string error;
+  ASSERT_TRUE(SceneFiles::BuildFromText(staged, "splash.json", R"({"objects": [
+      {"name": "Loader", "components": [
+        {"type": "LoadingScene", "fields": {"level": "Next", "wait_after_loading": 2}}]}]})",
+                                        error))
+      << error;
+  std::vector<GameObject*> roots = staged.GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 1u);
+  SceneLoader* loader = roots[0]->GetComponent<SceneLoader>();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->wait_after_loading, 2);
+  EXPECT_EQ(static_cast<LoadingScene*>(loader)->level, "Next");
+  for (GameObject* r : roots) DestroyImmediate(r);
 }
 
 TEST_F(SplashTest, OnClickSwitchesAtOnce) {

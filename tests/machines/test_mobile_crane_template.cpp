@@ -16,7 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 
 using namespace ws;
@@ -31,7 +31,7 @@ struct CraneTemplateTest : ::testing::Test {
   void SetUp() override {
     Engine::Reset();
     Physics::ResetSettings();
-    SceneLoader::Install();
+    SceneFiles::Install();
     SceneManager::CreateScene("Site");
     GameObject* ground = GameObject::Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});

@@ -12,7 +12,7 @@
 #include "platform/net/Downloads.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -106,7 +106,7 @@ void PromoTest::SetUp() {
   Application::Reset();
   Settings::Reset();
   Settings::Set("promo.feedHost", server_->host());
-  SceneLoader::Install();
+  SceneFiles::Install();
   Template::SetContentRoot("content");
   Template::ClearCache();
   CrossPromo::pickGame = 0;

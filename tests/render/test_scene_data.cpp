@@ -12,7 +12,7 @@
 #include "platform/render/FrameInput.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 
 using namespace ws;
 
@@ -37,7 +37,7 @@ struct SceneData : ::testing::Test {
   void SetUp() override {
     Engine::Reset();
     Log::ClearHistory();
-    SceneLoader::Install();
+    SceneFiles::Install();
   }
   void TearDown() override { Engine::Reset(); }
 };

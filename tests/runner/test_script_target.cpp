@@ -3,7 +3,7 @@
 #include "app/Expectation.h"
 #include "app/ScriptTarget.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "tests/runner/RunnerFixture.h"
 
 using ws::Value;
@@ -193,7 +193,7 @@ TEST_F(ScriptTargetTest, CallsPickTheOverloadByArgument) {
 }
 
 TEST_F(ScriptTargetTest, ScenesGiveTheActiveSceneWithItsBuildIndex) {
-  ws::SceneLoader::Install();
+  ws::SceneFiles::Install();
   ws::SceneManager::SetBuildList({"Menu", "tests/runner/fixtures/Yard.json"});
   ASSERT_TRUE(ws::SceneManager::LoadScene(1));
   ws::SceneManager::CreateScene("Overlay");  // loaded beside it, not active

@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 #include "tests/scene/SceneTestTypes.h"
 
@@ -25,14 +25,14 @@ struct SceneTest : ::testing::Test {
     ws::Engine::Reset();
     ws::Log::SetEchoToStderr(false);
     ws::Log::ClearHistory();
-    ws::SceneLoader::Install();
-    ws::SceneLoader::ClearFieldOverrides();
+    ws::SceneFiles::Install();
+    ws::SceneFiles::ClearFieldOverrides();
     ws::Template::SetContentRoot(kFixtures);
     ws::Template::ClearCache();
     Probe::awakes = 0;
   }
   void TearDown() override {
-    ws::SceneLoader::ClearFieldOverrides();
+    ws::SceneFiles::ClearFieldOverrides();
     ws::Template::SetContentRoot("content");
     ws::Template::ClearCache();
     ws::Engine::Reset();

@@ -170,9 +170,9 @@ TEST_F(SceneTest, FieldOverridesParseTheirValueAndRejectWhatDoesNotFit) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.key) + "=" + r.text);
-    SceneLoader::ClearFieldOverrides();
+    SceneFiles::ClearFieldOverrides();
     std::string error;
-    bool ok = SceneLoader::SetFieldOverride(r.key, r.text, error);
+    bool ok = SceneFiles::SetFieldOverride(r.key, r.text, error);
     if (r.error) {
       EXPECT_FALSE(ok);
       EXPECT_NE(error.find(r.error), std::string::npos) << error;
@@ -190,9 +190,9 @@ TEST_F(SceneTest, FieldOverridesParseTheirValueAndRejectWhatDoesNotFit) {
 
 TEST_F(SceneTest, FieldOverridesWinOverSceneDataBeforeObjectsWake) {
   std::string error;
-  ASSERT_TRUE(SceneLoader::SetFieldOverride("Probe.LevelTime", "42", error)) << error;
-  ASSERT_TRUE(SceneLoader::SetFieldOverride("Probe.target", "/Site/Boss", error)) << error;
-  ASSERT_TRUE(SceneLoader::SetFieldOverride("Probe.startLevel", "3", error)) << error;
+  ASSERT_TRUE(SceneFiles::SetFieldOverride("Probe.LevelTime", "42", error)) << error;
+  ASSERT_TRUE(SceneFiles::SetFieldOverride("Probe.target", "/Site/Boss", error)) << error;
+  ASSERT_TRUE(SceneFiles::SetFieldOverride("Probe.startLevel", "3", error)) << error;
   EXPECT_EQ(Probe::startLevel, 3);  // a static is set at once
 
   ASSERT_TRUE(SceneManager::LoadScene(kSite)) << LoggedErrors();

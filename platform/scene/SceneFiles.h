@@ -1,4 +1,4 @@
-// The scene loader: builds a scene from its JSON file for the scene manager, and keeps
+// Scene files: builds a scene from its JSON file for the scene manager, and keeps
 // the command-line field overrides that every built or instantiated component gets.
 //
 // A scene is built in two passes into the manager's staged scene, whose objects sleep:
@@ -17,7 +17,7 @@ namespace ws {
 class Scene;
 }
 
-namespace ws::SceneLoader {
+namespace ws::SceneFiles {
 
 // Makes this loader the scene manager's scene builder. Call once at start-up (the
 // runner and tests do); calling again is harmless.
@@ -51,4 +51,4 @@ bool SetFieldOverride(std::string_view key, std::string_view valueText, std::str
 bool IsFieldKey(std::string_view key);
 void ClearFieldOverrides();
 
-}  // namespace ws::SceneLoader
+}  // namespace ws::SceneFiles

@@ -1,4 +1,4 @@
-#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneFiles.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,9 +11,9 @@ namespace ws {
 using scene_internal::FileScope;
 using scene_internal::ObjectBuilder;
 
-void SceneLoader::Install() { SceneManager::SetSceneBuilder(&SceneLoader::Build); }
+void SceneFiles::Install() { SceneManager::SetSceneBuilder(&SceneFiles::Build); }
 
-bool SceneLoader::Build(Scene& scene, std::string& error) {
+bool SceneFiles::Build(Scene& scene, std::string& error) {
   std::string text;
   if (!scene_internal::ReadTextFile(scene.path, text)) {
     error = scene.path + ": cannot read the file";
@@ -57,8 +57,8 @@ bool BuildObjects(Scene& scene, ObjectBuilder& builder, const std::shared_ptr<Fi
 
 }  // namespace
 
-bool SceneLoader::BuildFromText(Scene& scene, std::string_view file, std::string_view text,
-                                std::string& error) {
+bool SceneFiles::BuildFromText(Scene& scene, std::string_view file, std::string_view text,
+                               std::string& error) {
   auto scope = std::make_shared<FileScope>();
   scope->file = std::string(file);
   JsonParseResult parsed = ParseJson(text);
@@ -73,13 +73,13 @@ bool SceneLoader::BuildFromText(Scene& scene, std::string_view file, std::string
   return true;
 }
 
-std::vector<std::string> SceneLoader::Validate(const std::string& path) {
+std::vector<std::string> SceneFiles::Validate(const std::string& path) {
   std::string text;
   if (!scene_internal::ReadTextFile(path, text)) return {path + ": cannot read the file"};
   return ValidateText(path, text);
 }
 
-std::vector<std::string> SceneLoader::ValidateText(const std::string& path, std::string_view text) {
+std::vector<std::string> SceneFiles::ValidateText(const std::string& path, std::string_view text) {
   JsonParseResult parsed = ParseJson(text);
   if (!parsed.ok()) return {path + ": " + parsed.error};
   auto scope = std::make_shared<FileScope>();
