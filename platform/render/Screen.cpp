@@ -31,10 +31,10 @@ void SetSize(int w, int h) {
   s.height = s.windowHeight = std::max(h, 1);
   s.viewport = {0, 0, float(s.width), float(s.height)};
 }
-void SetWindowSize(int w, int h) {
+void SetWindowSize(int w, int h, bool landscapeOnly) {
   w = std::max(w, 1);
   h = std::max(h, 1);
-  if (w >= h) {
+  if (w >= h || !landscapeOnly) {
     SetSize(w, h);
     return;
   }

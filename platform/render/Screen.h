@@ -18,8 +18,9 @@ void SetSafeArea(const Rect& area);
 // The window the screen sits in. A landscape (or square) window is the screen; a
 // portrait window shows the game as a phone held in landscape would: the screen is a
 // 16:9 band across the window's width, centred, with black bars above and below.
-// SetWindowSize sets the screen size from it; SetSize makes window and screen one.
-void SetWindowSize(int width, int height);
+// SetWindowSize sets the screen size from it (`landscapeOnly` false: the screen is the
+// window, whatever its shape); SetSize makes window and screen one.
+void SetWindowSize(int width, int height, bool landscapeOnly = true);
 int windowWidth();
 int windowHeight();
 // Where the screen sits in the window, in window pixels (bottom-left origin).

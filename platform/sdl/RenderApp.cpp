@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/FrameInput.h"
@@ -66,7 +67,9 @@ void UpdateScreenSize() {
   AppState& s = State();
   int w = 0, h = 0;
   if (!detail::WindowSystemSize(s.window, w, h)) SDL_GL_GetDrawableSize(s.window, &w, &h);
-  Screen::SetWindowSize(w, h);
+  // The game is made for a phone held in landscape ("orientation" of the build
+  // settings); a portrait window letterboxes it unless the setting says "any".
+  Screen::SetWindowSize(w, h, Settings::GetString("orientation", "landscape") != "any");
 }
 
 bool WriteShot(const TexturePtr& shot, const std::string& path) {

@@ -2,6 +2,7 @@
 // each screen that must not touch stay apart at 4:3, 16:9, 21:9 and in a portrait
 // window (which shows the landscape layout letterboxed), and while a banner holds its
 // strip no button of the menus or the HUD lies in it.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Describe(const Rect& r) {
-  return "[" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
-         std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";
+  std::ostringstream out;
+  out << "[" << int(r.x) << "," << int(r.y) << " " << int(r.width) << "x" << int(r.height) << "]";
+  return out.str();
 }
 
 struct ScreenLayoutTest : FlowTest {
