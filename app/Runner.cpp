@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Display.h"
+#include "app/FrameStats.h"
 #include "app/InputActions.h"
 #include "app/ScenarioScript.h"
 #include "app/TraceHash.h"
@@ -272,6 +273,8 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   if (script) script->RunDue(0);
   int framesAfterScript = 0;  // the run ends one frame after the last step
   auto last = std::chrono::steady_clock::now();
+  std::optional<FrameStats> stats;
+  if (o.frameStats) stats.emplace();
   while (!engine.quitRequested()) {
     if (script && script->finished() && framesAfterScript >= 1) break;
     if (o.frames && Time::frameCount() >= *o.frames) break;
@@ -282,7 +285,11 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
       frameTime = Time::frameCount() == 0 ? dt : std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    const auto frameStart = std::chrono::steady_clock::now();
     engine.RunFrame(static_cast<float>(frameTime));
+    if (stats)
+      stats->Add(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
     if (o.netSync && Downloads::runningCount() > 0 && !Downloads::WaitAll(kNetSyncSeconds))
       out << "worksite: --net-sync: downloads still running after " << Seconds(kNetSyncSeconds)
           << " at frame " << Time::frameCount() << "\n";
@@ -297,6 +304,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   SceneManager::sceneLoaded.Unsubscribe(loadedHandle);
 
   PrintSummary(out, mode, loads, script.get());
+  if (stats) stats->Print(out, mode != "headless");
   if (o.traceHash || !o.traceDump.empty()) {
     std::string dump;
     const uint64_t hash = TraceHash(o.traceDump.empty() ? nullptr : &dump);

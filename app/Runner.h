@@ -38,6 +38,8 @@ struct RunOptions {
   bool netSync = false;    // each frame first waits for the downloads running (repeatable runs)
   bool traceHash = false;  // print the hash of the final state (TraceHash.h)
   std::string traceDump;   // write the hashed final state to this file
+  bool frameStats =
+      false;  // print frame-time percentiles and draw counts at the end (FrameStats.h)
 };
 
 // --net-sync waits at most this long, in real time, at one frame.

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
                "Each frame waits for the downloads started before it: a run with servers is repeatable");
   cli.add_flag("--trace-hash", o.traceHash,
                "Print a hash of every object's pose and every component's fields at the end");
+  cli.add_flag("--frame-stats", o.frameStats,
+               "At the end, print frame-time percentiles, draw calls and triangles per frame and "
+               "shadow-map redraws");
   cli.add_option("--trace-dump", o.traceDump, "Write the state --trace-hash hashes to FILE, one line per part");
   try {
     cli.parse(argc, argv);
