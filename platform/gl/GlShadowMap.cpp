@@ -1,6 +1,7 @@
 #include "platform/gl/GlShadowMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -38,6 +39,46 @@ bool Same(const std::vector<float>& a, const std::vector<float>& b) {
 
 }  // namespace
 
+GlShadowMap::TexelRect GlShadowMap::TexelRect::Union(const TexelRect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+// The light's projection is orthographic: a box's corners, projected, hold its texels.
+// A texel is drawn only where its centre is inside a triangle, so a one-texel margin
+// covers rounding.
+GlShadowMap::TexelRect GlShadowMap::CasterTexels(const FrameInput& f, size_t from,
+                                                 size_t to) const {
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  for (size_t i = from; i < to; ++i) {
+    const DrawBatch& b = f.shadowCasters[i];
+    const Bounds& box = b.mesh->bounds();
+    for (uint32_t k = 0; k < b.instanceCount; ++k) {
+      const Matrix4 m = f.lightViewProjection * f.instances[b.firstInstance + k].model;
+      for (int c = 0; c < 8; ++c) {
+        Vector3 corner =
+            box.center + box.extents * Vector3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+        Vector4 p = m * Vector4(corner, 1);
+        for (int a = 0; a < 2; ++a) {
+          lo[a] = std::min(lo[a], p[a]);
+          hi[a] = std::max(hi[a], p[a]);
+        }
+      }
+    }
+  }
+  if (lo[0] > hi[0]) return {};  // no casters
+  auto texel = [&](float ndc, int round) {
+    // NaN or far outside: clamp to the map.
+    float t = (ndc * 0.5f + 0.5f) * size_ + round;
+    if (!(t > 0)) return 0;
+    if (!(t < size_)) return size_;
+    return round < 0 ? static_cast<int>(std::floor(t)) : static_cast<int>(std::ceil(t));
+  };
+  if (!std::isfinite(lo[0] + lo[1] + hi[0] + hi[1])) return Whole();
+  return {texel(lo[0], -1), texel(lo[1], -1), texel(hi[0], 1), texel(hi[1], 1)};
+}
+
 bool GlShadowMap::Initialize(bool desktop, std::string* error) {
   program_ = LinkProgram(glsl::kShadowVertex, glsl::kShadowFragment, desktop, error);
   viewProjection_ = glGetUniformLocation(program_, "uLightViewProjection");
@@ -71,9 +112,10 @@ void GlShadowMap::Ensure(int size) {
   // The new maps hold nothing yet.
   stillKey_.clear();
   fullKey_.clear();
+  size_ = size;
+  differs_ = Whole();
   MakeTarget(still_, size);
   MakeTarget(full_, size);
-  size_ = size;
 }
 
 void GlShadowMap::Draw(const Target& t, const FrameInput& f, size_t from, size_t to,
@@ -132,17 +174,27 @@ ShadowMapPass GlShadowMap::Render(const FrameInput& f,
   ShadowMapPass pass = ShadowMapPass::Moving;
   if (!f.cacheStillShadows || (!stillCurrent && !lightSteady)) {
     Draw(full_, f, 0, all, drawBatch, true);
+    differs_ = Whole();
     pass = ShadowMapPass::Full;
   } else {
     if (!stillCurrent) {
       Draw(still_, f, 0, split, drawBatch, true);
       stillKey_.swap(stillNext_);
+      differs_ = Whole();
       pass = ShadowMapPass::Full;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_.framebuffer);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // Outside `differs_` the full map already equals the still map; inside it and under
+    // this frame's moving casters it is copied back, and they are drawn over it.
+    const TexelRect moving = CasterTexels(f, split, all);
+    const TexelRect copy = differs_.Union(moving);
+    if (!copy.empty()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_.framebuffer);
+      glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     Draw(full_, f, split, all, drawBatch, false);
+    differs_ = moving;
   }
   fullKey_.swap(fullNext_);
   return pass;

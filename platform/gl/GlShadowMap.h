@@ -6,7 +6,8 @@
 // the full map is a copy of the still map with the moving casters drawn over it. A
 // depth map keeps the nearest depth of every caster whatever the order they are drawn
 // in, so the copy with the moving casters over it is the same, texel for texel, as
-// drawing every caster at once.
+// drawing every caster at once. Only the texels the moving casters cover, now or in the
+// last frame, are copied (found from their meshes' bounds, as culling finds them).
 //
 // Each map is drawn again only when what it holds changed: the light's box, the map
 // size, or a caster's mesh revision or placement, compared word for word with what it
@@ -48,6 +49,15 @@ class GlShadowMap {
   struct Target {
     GLuint framebuffer = 0, texture = 0;
   };
+  // Texels [x0, x1) x [y0, y1) of a map.
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    TexelRect Union(const TexelRect& o) const;
+  };
+  TexelRect Whole() const { return {0, 0, size_, size_}; }
+  // Every texel that shadowCasters[from, to) can cover (from their meshes' bounds).
+  TexelRect CasterTexels(const FrameInput& f, size_t from, size_t to) const;
   void MakeTarget(Target& t, int size);
   // Clears `t` and draws shadowCasters[from, to) into it.
   void Draw(const Target& t, const FrameInput& f, size_t from, size_t to,
@@ -58,6 +68,7 @@ class GlShadowMap {
   Target still_, full_;
   bool sampleFull_ = false;
   int size_ = 0;
+  TexelRect differs_;  // where the full map may differ from the still map
   // What each map was drawn from, as raw words (the light's box and map size, then
   // per batch its mesh revision and placements); the light's box of the last frame.
   std::vector<float> stillKey_, fullKey_, lastLight_;
