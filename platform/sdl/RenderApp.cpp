@@ -292,7 +292,12 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
     });
     s.urlOpenerSet = true;
   }
-  Log::Info("Window: " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+  const bool band = Screen::windowHeight() != Screen::height();
+  Log::Info("Window: " + std::to_string(Screen::windowWidth()) + "x" +
+            std::to_string(Screen::windowHeight()) +
+            (band ? " (game " + std::to_string(Screen::width()) + "x" +
+                        std::to_string(Screen::height()) + " letterboxed)"
+                  : std::string()) +
             (options.offscreen ? " offscreen, " : ", ") + s.backend->renderer.description());
   return true;
 }
