@@ -9,7 +9,7 @@ WORKSITE_PACKAGES=(
   fonts-dejavu-core libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libtweeny-dev
   libgl1-mesa-dri libegl1 libgles2 sox
-  clang-14 libfuzzer-14-dev strace python3
+  clang-14 libfuzzer-14-dev clang-format-14 strace python3
 )
 
 worksite_install_deps() {
