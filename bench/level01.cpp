@@ -1,0 +1,105 @@
+// Level 1 as the player sees it: one frame of the real menus and gameplay scenes drawn
+// offscreen at 1280 x 720, lit and shadowed, with the HUD and the crane's controls over
+// it, mid-level with the bundle of pipes on the hook while the crane slews, luffs,
+// telescopes and works the rope. Waits for the GL pipeline each frame (CPU: every
+// thread of the process, the software rasteriser's included). Run it on two cores:
+// taskset -c 0,1 build/release/bench/worksite-bench --benchmark_filter=Level01Frame
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/flow/Control.h"
+#include "game/flow/GlobalClass.h"
+#include "game/flow/UIManager.h"
+#include "game/machines/AttachOnCollision.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneFiles.h"
+#include "platform/sdl/RenderApp.h"
+
+using namespace ws;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The menus, then level 1 added on top with its camera on, the HUD and the crane's
+// controls shown and the pipes on the hook. False with `error` set when it did not.
+bool Level01WithALoad(std::string& error) {
+  Engine::Reset();
+  Physics::ResetSettings();
+  Log::SetEchoToStderr(false);
+  const auto dir = std::filesystem::temp_directory_path() / "worksite_bench_level01";
+  std::filesystem::remove_all(dir);
+  Application::SetDataFolder(dir.string());
+  SceneFiles::Install();
+  SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
+  if (!SceneManager::LoadScene("MainMenu")) return error = "the menus did not load", false;
+  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
+  GlobalClass::startlevel = 1;
+  if (!SceneManager::LoadScene("GamePlay", LoadSceneMode::Additive))
+    return error = "the gameplay scene did not load", false;
+  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
+  UIManager* ui = UIManager::instance.get();
+  GameObject* cam = GameObject::FindWithTag("GamePlayCam");
+  GameObject* hookObject = GameObject::FindByPath("/Levels/Level01/Crane/Hook");
+  GameObject* pipes = GameObject::FindByPath("/Levels/Level01/Site/Loads/Pipes");
+  if (!ui || !cam || !hookObject || !pipes) return error = "level 1 is not as expected", false;
+  // What the loading and the start sequence do: the menus away, the camera on.
+  if (ui->Background) ui->Background->SetActive(false);
+  if (ui->MainMenu) ui->MainMenu->Hide();
+  if (ui->BackGround) ui->BackGround->Hide();
+  cam->GetComponent<Camera>()->SetEnabled(true);
+  if (ui->GamePlay) ui->GamePlay->Show();
+  ui->SetControls(Control::MobileCraneControls, true);
+  ui->SetControls(Control::ProgressBar, true);
+  // The pipes just under the hook: it takes them at the touch.
+  auto* hook = hookObject->GetComponent<AttachOnCollision>();
+  if (auto* body = pipes->GetComponent<Rigidbody>()) body->SetVelocity(Vector3(0));
+  pipes->transform().SetPosition(hookObject->transform().position() - Vector3(0, 0.6f, 0));
+  for (int i = 0; i < 30 && !hook->picked; ++i) Engine::Get().RunFrame(kFrame);
+  if (!hook->picked) return error = "the hook did not take the pipes", false;
+  for (int i = 0; i < 30; ++i) Engine::Get().RunFrame(kFrame);  // the panels' fades end
+  if (ui->MainMenu->gameObject().activeSelf() || !ui->GamePlay->gameObject().activeSelf())
+    return error = "the menus are still up", false;
+  return true;
+}
+
+void BM_Level01Frame(benchmark::State& state) {
+  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  std::string error;
+  if (!RenderApp::isOpen() &&
+      !RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
+                             &error))
+    return state.SkipWithError(("no offscreen GL context: " + error).c_str());
+  if (!Level01WithALoad(error)) return state.SkipWithError(error.c_str());
+  RenderApp::FinishGpu();
+  int frame = 0;
+  for (auto _ : state) {
+    // Back and forth on every axis, as a player works the load.
+    const float dir = (frame / 120) % 2 ? -1.0f : 1.0f;
+    Input::SetAxis("MCBody", dir);
+    Input::SetAxis("MCBoom", dir * 0.5f);
+    Input::SetAxis("MCArm", -dir);
+    Input::SetAxis("MCRope", dir);
+    Engine::Get().RunFrame(kFrame);
+    RenderApp::FinishGpu();
+    ++frame;
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(RenderApp::rendererDescription());
+  Engine::Reset();
+}
+BENCHMARK(BM_Level01Frame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
