@@ -10,10 +10,6 @@
 
 namespace ws {
 
-namespace {
-constexpr uint8_t kFixedBit = 1, kUpdateBit = 2, kLateBit = 4;
-}
-
 Component::~Component() { ++componentsVersion_; }
 
 // ---- pooled allocation: size classes of 16 bytes up to 1 KiB, carved from 64 KiB
@@ -104,9 +100,9 @@ bool Component::isActiveAndEnabled() const {
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 // Base callbacks mark themselves unused, so the engine stops calling them.
-void Component::FixedUpdate() { noCallbackMask_ |= kFixedBit; }
-void Component::Update() { noCallbackMask_ |= kUpdateBit; }
-void Component::LateUpdate() { noCallbackMask_ |= kLateBit; }
+void Component::FixedUpdate() { noCallbackMask_ |= kFrameCallbackBits[0]; }
+void Component::Update() { noCallbackMask_ |= kFrameCallbackBits[1]; }
+void Component::LateUpdate() { noCallbackMask_ |= kFrameCallbackBits[2]; }
 void Component::OnTriggerEnter(Collider&) { noCallbackMask_ |= kTriggerEnter; }
 void Component::OnTriggerStay(Collider&) { noCallbackMask_ |= kTriggerStay; }
 void Component::OnTriggerExit(Collider&) { noCallbackMask_ |= kTriggerExit; }
@@ -163,10 +159,8 @@ RoutineHandle Component::StartRoutine(std::string_view operation) {
   }
   // The operation starts itself on this component; report the newest routine.
   RoutineScheduler& s = Engine::Get().routines();
-  size_t before = s.count();
   std::string err;
   op->call(type().fromComponent(this), Value(), err);
-  (void)before;
   return s.newest();
 }
 

@@ -111,8 +111,11 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend struct EngineInternals;
+  // The frame-callback bits of noCallbackMask_, in the order of the engine's lists
+  // (fixed, update, late); the contact-callback bits are ContactCallback's.
+  static constexpr uint8_t kFrameCallbackBits[3] = {1, 2, 4};
   // Set by the base implementations: the engine drops this component from that list
-  // (bits 1, 2, 4: fixed, update, late) and physics skips the contact callback.
+  // and physics skips the contact callback.
   // First, next to the vtable pointer: the per-frame passes read both.
   uint8_t noCallbackMask_ = 0;
   bool enabled_ = true;

@@ -21,8 +21,8 @@
 namespace ws {
 
 namespace {
+// The engine's lists, indexing Component::kFrameCallbackBits.
 enum CallbackList3 { kFixed = 0, kUpdate = 1, kLate = 2 };
-constexpr uint8_t kBit[3] = {1, 2, 4};
 }  // namespace
 
 // Position of each component in the fixed/update/late lists (-1: not listed), by the
@@ -182,7 +182,7 @@ void Engine::OnComponentActivated(Component& c) {
     }
   } else {
     for (int w = 0; w < 3; ++w)
-      if (!(c.noCallbackMask_ & kBit[w])) EI::ListAdd(impl_->lists[w], c, w);
+      if (!(c.noCallbackMask_ & Component::kFrameCallbackBits[w])) EI::ListAdd(impl_->lists[w], c, w);
   }
 }
 
@@ -220,7 +220,7 @@ void Engine::RunPendingStarts() {
       c->Start();
       if (!alive || !c->enabledState_) continue;
       for (int w = 0; w < 3; ++w)
-        if (!(c->noCallbackMask_ & kBit[w])) EI::ListAdd(impl_->lists[w], *c, w);
+        if (!(c->noCallbackMask_ & Component::kFrameCallbackBits[w])) EI::ListAdd(impl_->lists[w], *c, w);
     }
   }
 }
@@ -228,7 +228,7 @@ void Engine::RunPendingStarts() {
 template <class Call>
 void EngineInternals::RunList(CallbackListState& l, int which, Call call) {
   const size_t n = l.items.size();
-  const uint8_t bit = kBit[which];
+  const uint8_t bit = Component::kFrameCallbackBits[which];
   // Components enabled again during the pass are appended and run from the next frame.
   for (size_t i = 0; i < n; ++i) {
     Component* c = l.items[i];
@@ -370,10 +370,7 @@ void EngineInternals::DestroyObjectNow(GameObject* go) {
     }
   if (!self) return;
   Scene* scene = go->scene();
-  if (Transform* p = t.parent()) {
-    t.SetParent(nullptr, false);
-    (void)p;
-  }
+  if (t.parent()) t.SetParent(nullptr, false);
   if (scene) {
     scene->RemoveRoot(go);
     std::unique_ptr<GameObject> owned = scene->Release(go);

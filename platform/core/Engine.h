@@ -75,7 +75,6 @@ class Engine {
   RoutineScheduler& routines();
 
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
   Engine();

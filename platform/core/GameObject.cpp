@@ -101,12 +101,10 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 
 void GameObject::MoveToScene(Scene& target) {
   if (scene_ == &target) return;
-  Scene* from = scene_;
   ForEachInHierarchy([&](GameObject& g) {
     if (g.scene_ && g.scene_ != &target) target.Adopt(g.scene_->Release(&g));
     g.scene_ = &target;
   });
-  (void)from;
 }
 
 void GameObject::MarkDestroying() {

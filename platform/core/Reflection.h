@@ -131,8 +131,8 @@ class TypeInfo {
   std::function<void(const void* self, std::vector<std::string>& problems)> check;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
-  // Operation by name; `arg` picks among overloads (see ReflectionCall.cpp for the rules:
-  // exact kind first, then number conversions). Pass nullptr for no argument.
+  // Operation by name; `arg` picks among overloads (the rules are at FindOperation in
+  // Reflection.cpp: exact kind first, then number conversions). nullptr: no argument.
   const OperationInfo* FindOperation(std::string_view opName, const Value* arg) const;
   bool HasOperation(std::string_view opName) const;
   // True if `c` is an instance of this type (or derived).

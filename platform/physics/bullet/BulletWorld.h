@@ -12,7 +12,8 @@
 // concave meshes on dynamic objects, continuous collision detection, joints other than
 // ropes.
 //
-// Bullet types never leave BulletWorld.cpp.
+// Bullet types never leave this backend: only its sources (BulletWorld.cpp, BulletRope.cpp,
+// BulletVehicle.cpp) see them, through BulletWorldImpl.h, which nothing else includes.
 #pragma once
 
 #include <cstdint>
