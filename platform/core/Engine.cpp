@@ -170,6 +170,14 @@ static void DestroyObjectNow(GameObject* go);
 };
 using EI = EngineInternals;
 
+Engine::CallbackListSizes Engine::callbackListSizes() const {
+  auto live = [](const CallbackListState& l) {
+    return static_cast<size_t>(std::count_if(l.items.begin(), l.items.end(),
+                                             [](const Component* c) { return c != nullptr; }));
+  };
+  return {live(impl_->lists[kFixed]), live(impl_->lists[kUpdate]), live(impl_->lists[kLate])};
+}
+
 void Engine::OnComponentActivated(Component& c) {
   if (c.enabledState_) return;
   c.enabledState_ = true;

@@ -63,6 +63,14 @@ class Engine {
   bool inFrame() const { return inFrame_; }
   void RequestQuit() { quitRequested_ = true; }
 
+  // How many components the FixedUpdate, Update and LateUpdate passes would visit now.
+  // A component leaves a list when it is disabled or destroyed, or after its first pass
+  // shows it does not override that callback. For diagnostics and tests.
+  struct CallbackListSizes {
+    size_t fixedUpdate = 0, update = 0, lateUpdate = 0;
+  };
+  CallbackListSizes callbackListSizes() const;
+
   // Engine bookkeeping, used by GameObject/Component; not for game code.
   void OnComponentActivated(Component& c);    // enabled and active now
   void OnComponentDeactivated(Component& c);  // no longer enabled and active

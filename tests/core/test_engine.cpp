@@ -198,12 +198,27 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
 }
 
 TEST_F(EngineTest, ComponentsWithoutFrameCallbacksLeaveTheLists) {
+  using Sizes = Engine::CallbackListSizes;
+  auto sizes = [] {
+    Sizes s = Engine::Get().callbackListSizes();
+    return std::vector<size_t>{s.fixedUpdate, s.update, s.lateUpdate};
+  };
+  const std::vector<size_t> empty = sizes();
   auto* idle = GameObject::Create("A")->AddComponent<Idle>();
   Frames(3, 0.02f);
-  // Each base callback ran at most once and marked itself unused.
+  // Each base callback ran once, marked itself unused and took the component off its list.
   EXPECT_TRUE(idle->isActiveAndEnabled());
+  EXPECT_EQ(sizes(), empty);
+  // A component stays on the lists of the callbacks it overrides, and only on those.
   auto* r = GameObject::Create("B")->AddComponent<Recorder>();
   Frames(3, 0.02f);
   EXPECT_EQ(r->updates, 3);
   EXPECT_EQ(r->fixedSteps, 3);
+  EXPECT_EQ(sizes(), (std::vector<size_t>{empty[0] + 1, empty[1] + 1, empty[2]}));
+  // Disabled, it leaves them; enabled again, it is back.
+  r->SetEnabled(false);
+  EXPECT_EQ(sizes(), empty);
+  r->SetEnabled(true);
+  Frames(1, 0.02f);
+  EXPECT_EQ(sizes(), (std::vector<size_t>{empty[0] + 1, empty[1] + 1, empty[2]}));
 }
