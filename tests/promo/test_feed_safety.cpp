@@ -14,11 +14,11 @@
 namespace ws::test {
 namespace {
 
-class Mends : public PromoTest {};
+class FeedSafety : public PromoTest {};
 
 // A link is opened through the engine's opener only when it is a plain http, https or
 // market link; anything else is logged and dropped, by the panel and the icon alike.
-TEST_F(Mends, OnlyPlainStoreLinksAreOpened) {
+TEST_F(FeedSafety, OnlyPlainStoreLinksAreOpened) {
   struct Row {
     std::string link;
     bool opened;
@@ -65,7 +65,7 @@ TEST_F(Mends, OnlyPlainStoreLinksAreOpened) {
 }
 
 // A store link written on its own line is the link without the line breaks around it.
-TEST_F(Mends, LinksAndPicturesOnTheirOwnLinesAreTrimmed) {
+TEST_F(FeedSafety, LinksAndPicturesOnTheirOwnLinesAreTrimmed) {
   const std::string entry = "<game id=\"1\"><promoText>crane_rush</promoText><thumbURL>\n    " +
                             std::string(FeedServer::kSampleHost) + PicturePath("crane_rush") +
                             "\n  </thumbURL><Link>\n    " + StoreLink("crane_rush") +
@@ -79,7 +79,7 @@ TEST_F(Mends, LinksAndPicturesOnTheirOwnLinesAreTrimmed) {
 }
 
 // A feed of thousands of entries is read up to its cap, with one download at a time.
-TEST_F(Mends, AHugeFeedIsReadUpToItsCapWithOnePictureDownload) {
+TEST_F(FeedSafety, AHugeFeedIsReadUpToItsCapWithOnePictureDownload) {
   std::string feed = "<?xml version=\"1.0\"?>\n<games><count id=\"3\"/>";
   for (int i = 0; i < 2000; ++i) feed += PromoGame(1, "game" + std::to_string(i));
   server().Put("/feed.xml", feed + "</games>");
@@ -93,7 +93,7 @@ TEST_F(Mends, AHugeFeedIsReadUpToItsCapWithOnePictureDownload) {
 
 // Every entry in rotation is this game: one full rotation of new fetches, one line,
 // then nothing until something asks again.
-TEST_F(Mends, FeedOfOnlyThisGameStopsAfterOneRotation) {
+TEST_F(FeedSafety, FeedOfOnlyThisGameStopsAfterOneRotation) {
   struct Row {
     const char* name;
     const char* count;
@@ -143,7 +143,7 @@ TEST_F(Mends, FeedOfOnlyThisGameStopsAfterOneRotation) {
 
 // A picture that ends with an error (or is no picture) is never shown: the icon stays
 // hidden, the panel answers a show request with "no ads available".
-TEST_F(Mends, FailedPictureIsNeverShown) {
+TEST_F(FeedSafety, FailedPictureIsNeverShown) {
   struct Row {
     const char* name;
     int status;
@@ -184,7 +184,7 @@ TEST_F(Mends, FailedPictureIsNeverShown) {
 }
 
 // A body that is not a picture: the download says so once, nothing is shown.
-TEST_F(Mends, BodyThatIsNoPictureIsNotShown) {
+TEST_F(FeedSafety, BodyThatIsNoPictureIsNotShown) {
   server().Put(PicturePath("crane_rush"), "this is no picture");
   server().Put("/feed.xml", Feed("<count id=\"3\"/>", {PromoGame(1, "crane_rush")}));
   CrossPromo* panel = MakePanel("/feed.xml");
