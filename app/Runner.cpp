@@ -11,6 +11,7 @@
 #include "app/Display.h"
 #include "app/FrameStats.h"
 #include "app/InputActions.h"
+#include "app/MainLoop.h"
 #include "app/ScenarioScript.h"
 #include "app/TraceHash.h"
 #include "platform/core/Application.h"
@@ -170,7 +171,19 @@ void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<
 }  // namespace
 
 int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
-  RunOptions o = given;
+  // What the frames use lives here, shared with the frame loop, which may outlive
+  // this call (app/MainLoop.h).
+  struct Run {
+    RunOptions o;
+    std::unique_ptr<ScriptRunner> script;
+    std::vector<std::string> loads;
+    int framesAfterScript = 0;  // the run ends one frame after the last step
+    std::chrono::steady_clock::time_point last;
+    std::optional<FrameStats> stats;  // --frame-stats
+  };
+  auto run = std::make_shared<Run>();
+  run->o = given;
+  RunOptions& o = run->o;
   auto setupError = [&](const std::string& reason) {
     err << "worksite: " << reason << "\n";
     Engine::Reset();
@@ -210,7 +223,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   }
   LoadBuildList();
 
-  std::unique_ptr<ScriptRunner> script;
+  std::unique_ptr<ScriptRunner>& script = run->script;
   if (!o.script.empty()) {
     Script parsed;
     std::string error;
@@ -250,7 +263,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   }
 
   // The first scene.
-  std::vector<std::string> loads;
+  std::vector<std::string>& loads = run->loads;
   const int loadedHandle = SceneManager::sceneLoaded.Subscribe([&](Scene& s, LoadSceneMode m) {
     loads.push_back(s.name + (m == LoadSceneMode::Additive ? " (added)" : ""));
   });
@@ -268,57 +281,75 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   // Frames until the script is done, a length is reached or the game quits.
   double limit = std::numeric_limits<double>::infinity();
   if (o.seconds) limit = *o.seconds;
-  else if (!script && !o.frames && mode != "window" && o.screenshot.empty()) limit = kDefaultHeadlessSeconds;
-  Engine& engine = Engine::Get();
+  else if (!script && !o.frames && mode != "window" && o.screenshot.empty())
+    limit = kDefaultHeadlessSeconds;
   if (script) script->RunDue(0);
-  int framesAfterScript = 0;  // the run ends one frame after the last step
-  auto last = std::chrono::steady_clock::now();
-  std::optional<FrameStats> stats;
-  if (o.frameStats) stats.emplace();
-  while (!engine.quitRequested()) {
-    if (script && script->finished() && framesAfterScript >= 1) break;
-    if (o.frames && Time::frameCount() >= *o.frames) break;
-    if (Time::unscaledTime() >= limit - 1e-9) break;
+  run->last = std::chrono::steady_clock::now();
+  if (o.frameStats) run->stats.emplace();
+  std::ostream* output = &out;
+  auto frame = [run, output, limit, dt, realTime] {
+    Engine& engine = Engine::Get();
+    const RunOptions& o = run->o;
+    ScriptRunner* script = run->script.get();
+    if (engine.quitRequested()) return false;
+    if (script && script->finished() && run->framesAfterScript >= 1) return false;
+    if (o.frames && Time::frameCount() >= *o.frames) return false;
+    if (Time::unscaledTime() >= limit - 1e-9) return false;
     double frameTime = dt;
     if (realTime) {
       auto now = std::chrono::steady_clock::now();
-      frameTime = Time::frameCount() == 0 ? dt : std::chrono::duration<double>(now - last).count();
-      last = now;
+      frameTime =
+          Time::frameCount() == 0 ? dt : std::chrono::duration<double>(now - run->last).count();
+      run->last = now;
     }
     const auto frameStart = std::chrono::steady_clock::now();
     engine.RunFrame(static_cast<float>(frameTime));
-    if (stats)
-      stats->Add(
+    if (run->stats)
+      run->stats->Add(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
     if (o.netSync && Downloads::runningCount() > 0 && !Downloads::WaitAll(kNetSyncSeconds))
-      out << "worksite: --net-sync: downloads still running after " << Seconds(kNetSyncSeconds)
-          << " at frame " << Time::frameCount() << "\n";
-    if (!script) continue;
-    if (script->finished()) ++framesAfterScript;
-    else script->RunDue(Time::unscaledTime());
-  }
-  if (script && !script->finished())
-    script->ReportUnreached(engine.quitRequested() ? "the game quit at " + Seconds(Time::unscaledTime())
-                                                   : "the run ended at " + Seconds(Time::unscaledTime()));
-  if (!o.screenshot.empty() && !ScreenshotTaken()) out << "worksite: no screenshot was taken (" << o.screenshot << ")\n";
-  SceneManager::sceneLoaded.Unsubscribe(loadedHandle);
+      *output << "worksite: --net-sync: downloads still running after " << Seconds(kNetSyncSeconds)
+              << " at frame " << Time::frameCount() << "\n";
+    if (!script) return true;
+    if (script->finished())
+      ++run->framesAfterScript;
+    else
+      script->RunDue(Time::unscaledTime());
+    return true;
+  };
+  auto finish = [run, output, mode, loadedHandle] {
+    Engine& engine = Engine::Get();
+    const RunOptions& o = run->o;
+    ScriptRunner* script = run->script.get();
+    std::ostream& out = *output;
+    if (script && !script->finished())
+      script->ReportUnreached(engine.quitRequested()
+                                  ? "the game quit at " + Seconds(Time::unscaledTime())
+                                  : "the run ended at " + Seconds(Time::unscaledTime()));
+    if (!o.screenshot.empty() && !ScreenshotTaken())
+      out << "worksite: no screenshot was taken (" << o.screenshot << ")\n";
+    SceneManager::sceneLoaded.Unsubscribe(loadedHandle);
 
-  PrintSummary(out, mode, loads, script.get());
-  if (stats) stats->Print(out, mode != "headless");
-  if (o.traceHash || !o.traceDump.empty()) {
-    std::string dump;
-    const uint64_t hash = TraceHash(o.traceDump.empty() ? nullptr : &dump);
-    if (o.traceHash) out << "trace hash: " << TraceHashText(hash) << "\n";
-    if (!o.traceDump.empty()) std::ofstream(o.traceDump, std::ios::binary) << dump;
-  }
-  const bool failed = (script && !script->failures().empty()) || (!o.screenshot.empty() && !ScreenshotTaken());
-  Engine::Reset();
+    PrintSummary(out, mode, run->loads, script);
+    if (run->stats) run->stats->Print(out, mode != "headless");
+    if (o.traceHash || !o.traceDump.empty()) {
+      std::string dump;
+      const uint64_t hash = TraceHash(o.traceDump.empty() ? nullptr : &dump);
+      if (o.traceHash) out << "trace hash: " << TraceHashText(hash) << "\n";
+      if (!o.traceDump.empty()) std::ofstream(o.traceDump, std::ios::binary) << dump;
+    }
+    const bool failed =
+        (script && !script->failures().empty()) || (!o.screenshot.empty() && !ScreenshotTaken());
+    Engine::Reset();
 #ifdef WORKSITE_HAS_AUDIO
-  Audio::UseSilentDevice();  // the output closes with the window
+    Audio::UseSilentDevice();  // the output closes with the window
 #endif
-  CloseDisplay();
-  Log::CloseFile();
-  return failed ? kExitFailed : kExitOk;
+    CloseDisplay();
+    Log::CloseFile();
+    out.flush();
+    return failed ? kExitFailed : kExitOk;
+  };
+  return RunMainLoop(frame, finish);
 }
 
 }  // namespace ws::app

@@ -1,5 +1,9 @@
 # Third-party libraries, all from Debian 12 packages (see README). Each becomes an
 # imported target named dep::<name>; only platform/ sources link them directly.
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

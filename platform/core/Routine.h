@@ -12,10 +12,11 @@
 #pragma once
 
 #include <concepts>
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace ws {
 
@@ -59,16 +60,16 @@ class Routine {
   struct promise_type {
     Wait wait;
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();  // logs and ends the routine
 
     struct Suspend {
       bool await_ready() const noexcept { return false; }
-      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_suspend(coro::coroutine_handle<>) const noexcept {}
       void await_resume() const noexcept {}
     };
     Suspend await_transform(NextFrame);
@@ -83,7 +84,7 @@ class Routine {
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}

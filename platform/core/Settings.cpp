@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextForms.h"
 #include "platform/core/Value.h"
@@ -134,7 +135,14 @@ template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const char* first = text.data();
+  const char* last = first + text.size();
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = FromChars(first, last, out);
+  else
+    r = std::from_chars(first, last, out);
+  const auto [end, ec] = r;
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 

@@ -3,17 +3,19 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/FloatChars.h"
+
 namespace ws {
 namespace {
 
-// std::to_chars without a format gives the shortest round-trip text, choosing plain
+// ToChars (std::to_chars without a format) gives the shortest round-trip text, choosing plain
 // or exponent notation by length; it never writes a trailing ".0".
 template <typename T>
 std::string Shortest(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FloatChars.h"
 #include "platform/core/GameObject.h"
 
 namespace ws {
@@ -38,7 +39,7 @@ bool FitsFloat(double d) {
 
 std::string NumberText(double d) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
+  auto r = ToChars(buf, buf + sizeof buf, d);
   return std::string(buf, r.ptr);
 }
 
@@ -164,9 +165,9 @@ void WriteNumber(std::string& out, double d) {
   std::to_chars_result r;
   float f = static_cast<float>(d);
   if (static_cast<double>(f) == d)
-    r = std::to_chars(buf, buf + sizeof buf, f);
+    r = ToChars(buf, buf + sizeof buf, f);
   else
-    r = std::to_chars(buf, buf + sizeof buf, d);
+    r = ToChars(buf, buf + sizeof buf, d);
   out.append(buf, r.ptr);
 }
 

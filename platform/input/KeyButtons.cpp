@@ -89,7 +89,9 @@ Joystick* StickAt(std::string_view path) {
 
 // A stick's direction keys: held ones pressed while it could be reached deflect it.
 void MoveSticks(KeyCode key, bool down) {
-  for (auto& [path, stick] : S().sticks) {
+  for (auto& entry : S().sticks) {
+    const auto& path = entry.first;
+    auto& stick = entry.second;  // a plain reference: lambdas below capture it
     if (!Has(stick, key)) continue;
     Joystick* j = StickAt(path);
     if (!j) continue;
@@ -213,7 +215,9 @@ bool LoadTable(const std::string& path) {
     if (!control.starts_with("/")) {
       error = "a button path starts with \"/\"";
     } else if (entry.isObject()) {  // a stick: {"left": [...], "right": [...], ...}
-      for (const auto& [direction, list] : entry.asObject()) {
+      for (const auto& item : entry.asObject()) {
+        const std::string& direction = item.first;  // captured by the lambda below
+        const auto& list = item.second;
         if (direction.starts_with("//")) continue;
         const std::string& name = direction;  // clang 14 cannot capture a structured binding
         auto d = std::find_if(std::begin(kDirectionNames), std::end(kDirectionNames),

@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/Downloads.h"
-#include "platform/net/curl/CurlTransfers.h"
+#include "platform/net/Transfers.h"
 #include "platform/render/Texture.h"
 
 namespace ws {
@@ -33,7 +33,7 @@ Download::Download(std::string url, const DownloadSettings& settings)
     : transfer_(std::make_shared<DownloadTransfer>()) {
   transfer_->url = std::move(url);
   transfer_->settings = settings;
-  CurlTransfers::Get().Start(transfer_);
+  Transfers::Get().Start(transfer_);
 }
 
 Download::~Download() { Cancel(); }
@@ -50,8 +50,7 @@ Download& Download::operator=(Download&& other) noexcept {
 }
 
 void Download::Cancel() {
-  if (transfer_ && !transfer_->done && CurlTransfers::alive())
-    CurlTransfers::Get().Cancel(*transfer_);
+  if (transfer_ && !transfer_->done && Transfers::alive()) Transfers::Get().Cancel(*transfer_);
 }
 
 const std::string& Download::url() const { return transfer_->url; }
@@ -60,16 +59,7 @@ const std::string& Download::error() const { return transfer_->error; }
 int Download::statusCode() const { return static_cast<int>(transfer_->status); }
 size_t Download::bytesReceived() const { return transfer_->body.size(); }
 
-float Download::progress() const {
-  const DownloadTransfer& t = *transfer_;
-  if (t.done) return 1;
-  if (!t.easy) return 0;
-  curl_off_t expected = -1;
-  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-  if (expected <= 0) return 0;
-  // Every byte may be in while curl has not reported the end yet: stay below 1.
-  return std::min(0.99f, static_cast<float>(static_cast<double>(t.body.size()) / expected));
-}
+float Download::progress() const { return Transfers::Get().Progress(*transfer_); }
 
 std::string_view Download::text() const {
   if (!transfer_->done) return {};

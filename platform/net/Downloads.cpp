@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "platform/net/Download.h"
-#include "platform/net/curl/CurlTransfers.h"
+#include "platform/net/Transfers.h"
 
 namespace ws::Downloads {
 
@@ -19,8 +19,10 @@ template <class Done>
 bool PollUntil(Done done, double maxSeconds) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::duration<double>(std::max(0.0, maxSeconds));
-  CurlTransfers& transfers = CurlTransfers::Get();
+  Transfers& transfers = Transfers::Get();
   transfers.Poll();
+  // A page cannot wait here: its transfers end between frames, so it only polls.
+  if (!Transfers::kCanWait) return done();
   while (!done()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
@@ -33,16 +35,16 @@ bool PollUntil(Done done, double maxSeconds) {
 const DownloadSettings& defaultSettings() { return Defaults(); }
 void SetDefaultSettings(const DownloadSettings& settings) { Defaults() = settings; }
 
-void PollAll() { CurlTransfers::Get().Poll(); }
+void PollAll() { Transfers::Get().Poll(); }
 
 bool WaitFor(const Download& download, double maxSeconds) {
   return PollUntil([&] { return download.isDone(); }, maxSeconds);
 }
 
 bool WaitAll(double maxSeconds) {
-  return PollUntil([] { return CurlTransfers::Get().running() == 0; }, maxSeconds);
+  return PollUntil([] { return Transfers::Get().running() == 0; }, maxSeconds);
 }
 
-int runningCount() { return CurlTransfers::Get().running(); }
+int runningCount() { return Transfers::Get().running(); }
 
 }  // namespace ws::Downloads

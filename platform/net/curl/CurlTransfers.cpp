@@ -172,6 +172,16 @@ void CurlTransfers::Poll() {
   }
 }
 
+float CurlTransfers::Progress(const DownloadTransfer& t) const {
+  if (t.done) return 1;
+  if (!t.easy) return 0;
+  curl_off_t expected = -1;
+  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+  if (expected <= 0) return 0;
+  // Every byte may be in while curl has not reported the end yet: stay below 1.
+  return std::min(0.99f, static_cast<float>(static_cast<double>(t.body.size()) / expected));
+}
+
 void CurlTransfers::Wait(int milliseconds) {
   if (active_.empty()) return;
   curl_multi_poll(multi_, nullptr, 0, std::max(0, milliseconds), nullptr);

@@ -50,6 +50,10 @@ class CurlTransfers {
   // Sleeps until a socket is ready or `milliseconds` passed, then polls.
   void Wait(int milliseconds);
   int running() const { return static_cast<int>(active_.size()); }
+  // Share of the announced length received so far, below 1 until the end; 0 when
+  // no length is known.
+  float Progress(const DownloadTransfer& t) const;
+  static constexpr bool kCanWait = true;  // Wait sleeps on the sockets
 
  private:
   CurlTransfers();
@@ -62,5 +66,7 @@ class CurlTransfers {
   int frameHook_ = 0;  // engine hook handle, 0 when not registered
   static inline bool alive_ = false;
 };
+
+using Transfers = CurlTransfers;
 
 }  // namespace ws

@@ -1,0 +1,14 @@
+// Who owns the frame loop. Natively the game does: RunMainLoop calls `frame` until it
+// returns false, then returns what `finish` returns. In a browser page the browser
+// does: it calls `frame` once per animation frame, so that the page stays responsive,
+// and RunMainLoop returns 0 at once; `finish` runs after the last frame. Everything
+// both functions use must therefore outlive the call (own it in the functions).
+#pragma once
+
+#include <functional>
+
+namespace ws::app {
+
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
+
+}  // namespace ws::app

@@ -1,0 +1,41 @@
+// The browser's frame loop: one frame per animation frame (the browser paces it to
+// the display), ended by cancelling the loop once `frame` returns false.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "app/MainLoop.h"
+
+namespace ws::app {
+
+namespace {
+struct Loop {
+  std::function<bool()> frame;
+  std::function<int()> finish;
+};
+
+void Step(void* user) {
+  auto* loop = static_cast<Loop*>(user);
+  if (loop->frame()) return;
+  emscripten_cancel_main_loop();
+  const int code = loop->finish();
+  std::fflush(stdout);
+  // The page reads the end of the run from here (tests, the loading screen).
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      code);
+  delete loop;
+}
+}  // namespace
+
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
+  auto* loop = new Loop{std::move(frame), std::move(finish)};
+  // 0 frames per second: on the browser's animation frames. Returns at once.
+  emscripten_set_main_loop_arg(&Step, loop, 0, 0);
+  return 0;
+}
+
+}  // namespace ws::app
