@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
@@ -42,9 +43,13 @@ struct GlRenderer::Impl {
   gl::GlLitPrograms lit;
   gl::GlShadowMap shadowMap;
   gl::GlFlatBatcher flat;
-  GLuint skyProgram = 0;
-  GLint skyBasis = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
-  GLint skyFar = -1, skyHillColor = -1, skySkylineColor = -1, skySunColor = -1, skySunDir = -1;
+  // The sky: [0] whole, [1] without the far band of hills and skyline, for the rows
+  // that cannot show it (see FarBandRows).
+  struct SkyProgram {
+    GLuint program = 0;
+    GLint basis = -1, zenith = -1, horizon = -1, ground = -1;
+    GLint far = -1, hillColor = -1, skylineColor = -1, sunColor = -1, sunDir = -1;
+  } sky[2];
 
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -168,33 +173,78 @@ struct GlRenderer::Impl {
   }
 
   void Sky(const FrameInput& f) {
-    glUseProgram(skyProgram);
     // Half-extents of the view at unit distance, from the projection's scale terms.
     float halfX = 1.0f / f.projection[0][0], halfY = 1.0f / f.projection[1][1];
     glm::mat3 basis(f.cameraRight * halfX, f.cameraUp * halfY, f.cameraForward);
-    glUniformMatrix3fv(skyBasis, 1, GL_FALSE, glm::value_ptr(basis));
-    glUniform3f(skyZenith, f.skyZenith.r, f.skyZenith.g, f.skyZenith.b);
-    glUniform3f(skyHorizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
-    glUniform3f(skyGround, f.skyGround.r, f.skyGround.g, f.skyGround.b);
-    glUniform3f(skyFar, f.hillHeight, f.skylineHeight, f.hasLight ? f.sunGlow : 0.0f);
-    glUniform3f(skyHillColor, f.hillColor.r, f.hillColor.g, f.hillColor.b);
-    glUniform3f(skySkylineColor, f.skylineColor.r, f.skylineColor.g, f.skylineColor.b);
-    glUniform3f(skySunColor, f.sunColor.r, f.sunColor.g, f.sunColor.b);
-    glUniform3f(skySunDir, -f.lightDirection.x, -f.lightDirection.y, -f.lightDirection.z);
+    for (const SkyProgram& p : sky) {
+      glUseProgram(p.program);
+      glUniformMatrix3fv(p.basis, 1, GL_FALSE, glm::value_ptr(basis));
+      glUniform3f(p.zenith, f.skyZenith.r, f.skyZenith.g, f.skyZenith.b);
+      glUniform3f(p.horizon, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
+      glUniform3f(p.ground, f.skyGround.r, f.skyGround.g, f.skyGround.b);
+      glUniform3f(p.far, f.hillHeight, f.skylineHeight, f.hasLight ? f.sunGlow : 0.0f);
+      glUniform3f(p.hillColor, f.hillColor.r, f.hillColor.g, f.hillColor.b);
+      glUniform3f(p.skylineColor, f.skylineColor.r, f.skylineColor.g, f.skylineColor.b);
+      glUniform3f(p.sunColor, f.sunColor.r, f.sunColor.g, f.sunColor.b);
+      glUniform3f(p.sunDir, -f.lightDirection.x, -f.lightDirection.y, -f.lightDirection.z);
+    }
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    // The rows below show the ground colour alone: the clear gave it to them.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(f.viewportX, f.viewportY + f.skyGroundRows, f.width, f.height - f.skyGroundRows);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++Graphics::MutableDrawCounters().drawCalls;
-    ++Graphics::MutableDrawCounters().triangles;
+    // The rows below skyGroundRows show the ground colour alone: the clear gave it to
+    // them. Of the others, only the far band's rows pay for its hills and skyline.
+    int bandFrom = 0, bandTo = 0;
+    FarBandRows(f, bandFrom, bandTo);
+    bandFrom = std::max(bandFrom, f.skyGroundRows);
+    bandTo = std::max(bandTo, bandFrom);
+    const int cuts[4] = {f.skyGroundRows, bandFrom, bandTo, f.height};
+    for (int part = 0; part < 3; ++part) {
+      if (cuts[part + 1] <= cuts[part]) continue;
+      glUseProgram(sky[part == 1 ? 0 : 1].program);
+      glScissor(f.viewportX, f.viewportY + cuts[part], f.width, cuts[part + 1] - cuts[part]);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++Graphics::MutableDrawCounters().drawCalls;
+      ++Graphics::MutableDrawCounters().triangles;
+    }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+  }
+
+  // Pixel rows [from, to) of the frame where a view ray's height (the y of the unit
+  // ray) may lie in [-0.01, top): the only rows where the sky's far band can show,
+  // top being the higher of the hills' and the skyline's heights. Elsewhere the sky
+  // without the band gives the same pixels. The ray through (x, y) in [-1, 1]² is
+  // forward + x hx right + y hy up; over a row its y lies within a ± b (a linear in y,
+  // b = hx |right.y|) and its length within [sqrt(1 + y² hy²), sqrt(1 + hx² + y² hy²)].
+  static void FarBandRows(const FrameInput& f, int& from, int& to) {
+    from = to = 0;
+    const float top = std::max(f.hillHeight, f.skylineHeight);
+    if (top <= 0) return;
+    const float hx = 1.0f / f.projection[0][0], hy = 1.0f / f.projection[1][1];
+    const float b = hx * std::abs(f.cameraRight.y);
+    const float margin = 1e-3f;
+    from = f.height;
+    for (int row = 0; row < f.height; ++row) {
+      const float y0 = 2.0f * row / f.height - 1, y1 = 2.0f * (row + 1) / f.height - 1;
+      const float a0 = f.cameraForward.y + y0 * hy * f.cameraUp.y;
+      const float a1 = f.cameraForward.y + y1 * hy * f.cameraUp.y;
+      const float high = std::max(a0, a1) + b, low = std::min(a0, a1) - b;
+      const float nearY = (y0 <= 0 && y1 >= 0) ? 0 : std::min(std::abs(y0), std::abs(y1));
+      const float farY = std::max(std::abs(y0), std::abs(y1));
+      const float shortest = std::sqrt(1 + nearY * nearY * hy * hy);
+      const float longest = std::sqrt(1 + hx * hx + farY * farY * hy * hy);
+      const float highest = high / (high >= 0 ? shortest : longest);
+      const float lowest = low / (low <= 0 ? shortest : longest);
+      if (highest >= -0.01f - margin && lowest < top + margin) {
+        from = std::min(from, row);
+        to = row + 1;
+      }
+    }
+    if (to == 0) from = 0;
   }
 };
 
@@ -220,17 +270,21 @@ bool GlRenderer::Initialize(std::string* error) {
   if (!im.lit.Initialize(im.desktop, error) || !im.shadowMap.Initialize(im.desktop, error) ||
       !im.flat.Initialize(im.desktop, error))
     return false;
-  im.skyProgram = gl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, im.desktop, error);
-  if (!im.skyProgram) return false;
-  im.skyBasis = glGetUniformLocation(im.skyProgram, "uViewBasis");
-  im.skyZenith = glGetUniformLocation(im.skyProgram, "uZenith");
-  im.skyHorizon = glGetUniformLocation(im.skyProgram, "uHorizon");
-  im.skyGround = glGetUniformLocation(im.skyProgram, "uGround");
-  im.skyFar = glGetUniformLocation(im.skyProgram, "uFar");
-  im.skyHillColor = glGetUniformLocation(im.skyProgram, "uHillColor");
-  im.skySkylineColor = glGetUniformLocation(im.skyProgram, "uSkylineColor");
-  im.skySunColor = glGetUniformLocation(im.skyProgram, "uSunColor");
-  im.skySunDir = glGetUniformLocation(im.skyProgram, "uSunDir");
+  for (int i = 0; i < 2; ++i) {
+    Impl::SkyProgram& p = im.sky[i];
+    p.program = gl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, im.desktop, error,
+                                i == 1 ? "#define WITHOUT_FAR_BAND\n" : "");
+    if (!p.program) return false;
+    p.basis = glGetUniformLocation(p.program, "uViewBasis");
+    p.zenith = glGetUniformLocation(p.program, "uZenith");
+    p.horizon = glGetUniformLocation(p.program, "uHorizon");
+    p.ground = glGetUniformLocation(p.program, "uGround");
+    p.far = glGetUniformLocation(p.program, "uFar");
+    p.hillColor = glGetUniformLocation(p.program, "uHillColor");
+    p.skylineColor = glGetUniformLocation(p.program, "uSkylineColor");
+    p.sunColor = glGetUniformLocation(p.program, "uSunColor");
+    p.sunDir = glGetUniformLocation(p.program, "uSunDir");
+  }
   glGenBuffers(1, &im.instanceBuffer);
   glGenVertexArrays(1, &im.emptyVao);
   im.textures.Initialize();
@@ -267,7 +321,7 @@ void GlRenderer::Shutdown() {
   im.lit.Shutdown();
   im.shadowMap.Shutdown();
   im.flat.Shutdown();
-  glDeleteProgram(im.skyProgram);
+  for (const Impl::SkyProgram& p : im.sky) glDeleteProgram(p.program);
   glDeleteBuffers(1, &im.instanceBuffer);
   glDeleteVertexArrays(1, &im.emptyVao);
   if (liveRenderer == &im) {

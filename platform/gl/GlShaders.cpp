@@ -159,7 +159,8 @@ void main() {
 
 // Over the gradient, where enabled: a skyline of blocks in two sectors of the horizon,
 // rolling hills in front of it (both hazed towards the horizon colour), and the sun's
-// glow: a small bright disc in a wide warm halo.
+// glow: a small bright disc in a wide warm halo. Built WITHOUT_FAR_BAND for the rows
+// where no ray is in the band, which give the same pixels without its cost.
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec3 vRay;
@@ -176,6 +177,7 @@ void main() {
   vec3 dir = normalize(vRay);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y))
                         : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+#ifndef WITHOUT_FAR_BAND
   if (dir.y >= -0.01 && (uFar.x > 0.0 || uFar.y > 0.0)) {
     float a = atan(dir.z, dir.x);
     float cell = floor(a * 30.0);
@@ -187,6 +189,7 @@ void main() {
                            0.05 * sin(a * 17.0 + 2.1));
     if (dir.y < hill) c = mix(uHillColor, uHorizon, 0.15 + 0.45 * clamp(dir.y / hill, 0.0, 1.0));
   }
+#endif
   if (uFar.z > 0.0) {
     float s = max(dot(dir, uSunDir), 0.0);
     c += uSunColor * uFar.z * (min(1.0, pow(s, 900.0) * 3.0) + pow(s, 32.0) * 0.35 + pow(s, 6.0) * 0.12);
