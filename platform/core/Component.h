@@ -72,8 +72,7 @@ class Component : public Object {
 
   // ---- Contact callbacks in use ----
   // The base contact callbacks mark themselves when they run (the component does not
-  // override them), so physics stops calling them: true until that happened. (An
-  // override therefore does not call the base one.)
+  // override them), so physics stops calling them: true until that happened.
   enum ContactCallback : uint8_t {
     kTriggerEnter = 8,
     kTriggerStay = 16,
@@ -87,19 +86,14 @@ class Component : public Object {
   static uint64_t componentsVersion() { return componentsVersion_; }
 
   // ---- Engine callbacks: override what the component uses. ----
+  // The per-frame and contact callbacks are below, private: a component subscribes to
+  // one by overriding it, and an override cannot call the base one, which would take
+  // the component off that callback's list for good.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate();
-  virtual void Update();
-  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider& other);
-  virtual void OnTriggerStay(Collider& other);
-  virtual void OnTriggerExit(Collider& other);
-  virtual void OnCollisionEnter(const Collision& collision);
-  virtual void OnCollisionExit(const Collision& collision);
   // Particles of `system`'s object hit this component's object; or, on the particle
   // system's own object, `other` was hit. `count` particles hit in this frame.
   virtual void OnParticleCollision(GameObject& /*other*/, int /*count*/) {}
@@ -111,6 +105,19 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend struct EngineInternals;
+  friend class PhysicsScene;  // delivers the contact callbacks
+
+  // Subscribed to by overriding (see above). Each base implementation marks the
+  // callback unused in noCallbackMask_ when it runs.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnTriggerEnter(Collider& other);
+  virtual void OnTriggerStay(Collider& other);
+  virtual void OnTriggerExit(Collider& other);
+  virtual void OnCollisionEnter(const Collision& collision);
+  virtual void OnCollisionExit(const Collision& collision);
+
   // The frame-callback bits of noCallbackMask_, in the order of the engine's lists
   // (fixed, update, late); the contact-callback bits are ContactCallback's.
   static constexpr uint8_t kFrameCallbackBits[3] = {1, 2, 4};

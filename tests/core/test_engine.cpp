@@ -43,6 +43,20 @@ class Recorder : public Component {
 // A component with no per-frame callbacks: it must never be called per frame.
 class Idle : public Component {};
 
+// Whether an override in a component could call the base callback, which would take it
+// off the list of the very callback it overrides.
+class Overrider : public Component {
+ public:
+  template <class Self>
+  static constexpr bool CanCallBase() {
+    return requires(Self& s) { s.Component::Update(); } ||
+           requires(Self& s, Collider& c) { s.Component::OnTriggerEnter(c); };
+  }
+
+ private:
+  void Update() override {}
+};
+
 struct EngineTest : ::testing::Test {
   void SetUp() override {
     Engine::Reset();
@@ -195,6 +209,12 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
   Ref<GameObject> n(now);
   DestroyImmediate(now);
   EXPECT_FALSE(n);
+}
+
+TEST_F(EngineTest, AnOverrideCannotCallTheBaseCallback) {
+  // Checked by the compiler: the marking base callbacks are private to Component.
+  static_assert(!Overrider::CanCallBase<Overrider>());
+  EXPECT_FALSE(Overrider::CanCallBase<Overrider>());
 }
 
 TEST_F(EngineTest, ComponentsWithoutFrameCallbacksLeaveTheLists) {
