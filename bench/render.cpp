@@ -4,7 +4,10 @@
 // iteration waits for the GL pipeline; the CPU column is every thread of the process,
 // the software rasteriser's included), and the CPU side alone: culling and batching
 // the scene and building the UI draw list. One prop in ten turns every frame; with
-// `moving` off nothing does, and the shadow map drawn once is kept.
+// `moving` off nothing does, and the shadow map drawn once is kept. The standing props
+// are kept in the cached shadow map, so with `moving` on each frame copies it and draws
+// only the turning ones over it: `shadowMoving` and `shadowFull` are the shares of the
+// frames drawn each way, `drawCalls` and `triangles` the last frame's counts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
