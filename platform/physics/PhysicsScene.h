@@ -120,29 +120,10 @@ class PhysicsScene {
   struct ColliderRec;
   struct RopeRec;
   enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
-  // What a solid contact looked like when last seen, for the Collision passed on.
-  struct ContactInfo {
-    Vector3 point{0}, normal{0};  // normal from b towards a
-    Vector3 relativeVelocity{0};  // b's velocity minus a's
-    float impulse = 0;
-  };
-  // A touching pair of colliders; a is the one of lower serial. Kept in one table, so
-  // the pass over the pairs that carry on unseen walks one array.
-  struct Pair {
-    uint32_t serialA = 0, serialB = 0;
-    int slotA = -1, slotB = -1;    // collider slots: pairs are dropped before a slot is reused
-    int ownerA = -1, ownerB = -1;  // body slots, -1 static (changing body drops the pairs)
-    bool trigger = false;
-    uint64_t lastStep = 0;
-    ContactInfo contact;
-  };
-  struct Event {
-    EventKind kind;
-    uint32_t serialA = 0, serialB = 0;
-    Ref<Collider> a, b;
-    uint32_t epochA = 0, epochB = 0;
-    ContactInfo contact;  // collision events
-  };
+  // The records below are defined in PhysicsSceneRecords.h, private to PhysicsScene*.cpp.
+  struct ContactInfo;
+  struct Pair;
+  struct Event;
   void InstallHooks();
   int FindOwner(const Transform& t) const;
   bool IsMember(const ColliderRec& r) const;
@@ -161,10 +142,7 @@ class PhysicsScene {
   void PushEvent(EventKind kind, const Pair& p);
   void RemovePair(size_t index);
   bool Live(int bodySlot) const;
-  uint8_t Listens(int colliderSlot) {
-    const Listeners& l = listen_[colliderSlot];
-    return l.generation == listenGeneration_ ? l.mask : FindListeners(colliderSlot);
-  }
+  uint8_t Listens(int colliderSlot);  // FindListeners when not known
   uint8_t FindListeners(int colliderSlot);
   void SyncRopes();
   void AssignOwners();
@@ -176,10 +154,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<std::unique_ptr<RopeRec>> ropes_;
-  struct ObjUser {
-    int body = -1;
-    int collider = -1;
-  };
+  struct ObjUser;
   std::vector<ObjUser> objUsers_;  // by bullet::ObjectId
   std::vector<Pair> pairs_;
   std::vector<Event> events_;
@@ -192,12 +167,9 @@ class PhysicsScene {
   // By body slot: awake or kinematic after the last step (static colliders and sleeping
   // bodies cannot change their contacts).
   std::vector<uint8_t> live_;
-  // By collider slot: the contact callbacks (Component::ContactCallback bits) some
-  // component on its object or its body's object may use, as of `generation`.
-  struct Listeners {
-    uint64_t generation = 0;  // 0: not known
-    uint8_t mask = 0;
-  };
+  // By collider slot: the contact callbacks some component on its object or its body's
+  // object may use.
+  struct Listeners;
   std::vector<Listeners> listen_;
   uint32_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
