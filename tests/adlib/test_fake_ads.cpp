@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/adlib/RecordedNativeAds.h"
-#include "platform/adlib/fake/FakeAdMob.h"
-#include "platform/adlib/fake/FakeMobVista.h"
-#include "platform/adlib/fake/FakeVideoAds.h"
 #include "platform/core/Engine.h"
+#include "tests/fakes/adlib/FakeAdMob.h"
+#include "tests/fakes/adlib/FakeMobVista.h"
+#include "tests/fakes/adlib/FakeVideoAds.h"
 
 namespace ws {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ads/PelmoSdk.h"
-#include "platform/adlib/fake/FakeAdMob.h"
-#include "platform/adlib/fake/FakeMobVista.h"
-#include "platform/adlib/fake/FakeVideoAds.h"
 #include "platform/analytics/Analytics.h"
+#include "tests/fakes/adlib/FakeAdMob.h"
+#include "tests/fakes/adlib/FakeMobVista.h"
+#include "tests/fakes/adlib/FakeVideoAds.h"
 
 namespace adstest {
 

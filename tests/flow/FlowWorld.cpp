@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "game/flow/Control.h"
-#include "platform/adlib/fake/FakeAdMob.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/fakes/adlib/FakeAdMob.h"
 
 using namespace ws;
 

@@ -17,11 +17,11 @@ class FakeVideoAds : public videoads::VideoAdService {
   static FakeVideoAds& Install();
 
   bool supported = true;
-  bool initialized = false;        // set by Initialize (when supported)
-  int initializeCount = 0;         // Initialize calls that took effect
+  bool initialized = false;  // set by Initialize (when supported)
+  int initializeCount = 0;   // Initialize calls that took effect
   std::string gameId;
   std::set<std::string, std::less<>> readyPlacements;
-  std::vector<std::string> shows;  // placements shown, in order
+  std::vector<std::string> shows;        // placements shown, in order
   videoads::ShowCallback pendingResult;  // of the last show with a callback
 
   bool isSupported() const override { return supported; }

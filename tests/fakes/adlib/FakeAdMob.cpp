@@ -1,4 +1,4 @@
-#include "platform/adlib/fake/FakeAdMob.h"
+#include "tests/fakes/adlib/FakeAdMob.h"
 
 namespace ws {
 

@@ -1,4 +1,4 @@
-#include "platform/adlib/fake/FakeVideoAds.h"
+#include "tests/fakes/adlib/FakeVideoAds.h"
 
 namespace ws {
 

@@ -1,4 +1,4 @@
-#include "platform/adlib/fake/FakeMobVista.h"
+#include "tests/fakes/adlib/FakeMobVista.h"
 
 namespace ws {
 

@@ -124,8 +124,8 @@ class FakeAdMob : public admob::AdMobLibrary {
                                                   admob::AdPosition position) override;
   std::shared_ptr<admob::InterstitialAd> CreateInterstitial(std::string adUnitId) override;
   std::shared_ptr<admob::RewardBasedVideoAd> rewardBasedVideo() override { return rewarded; }
-  std::shared_ptr<admob::AdLoader> CreateAdLoader(std::string adUnitId,
-                                                  std::vector<admob::NativeAdType> adTypes) override;
+  std::shared_ptr<admob::AdLoader> CreateAdLoader(
+      std::string adUnitId, std::vector<admob::NativeAdType> adTypes) override;
 };
 
 }  // namespace ws
