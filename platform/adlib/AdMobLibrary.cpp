@@ -1,25 +1,13 @@
 #include "platform/adlib/AdMobLibrary.h"
 
-#include "platform/adlib/sandbox/SandboxAdMob.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace ws::admob {
 
-namespace {
-std::unique_ptr<AdMobLibrary>& Installed() {
-  static std::unique_ptr<AdMobLibrary> backend;
-  return backend;
-}
-}  // namespace
-
-AdMobLibrary& AdMobLibrary::Get() {
-  auto& backend = Installed();
-  if (!backend) backend = std::make_unique<SandboxAdMob>();
-  return *backend;
-}
+AdMobLibrary& AdMobLibrary::Get() { return ServiceSlot<AdMobLibrary>::Get(); }
 
 AdMobLibrary& AdMobLibrary::Install(std::unique_ptr<AdMobLibrary> backend) {
-  Installed() = std::move(backend);
-  return Get();
+  return ServiceSlot<AdMobLibrary>::Install(std::move(backend));
 }
 
 }  // namespace ws::admob

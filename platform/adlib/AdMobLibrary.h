@@ -8,9 +8,10 @@
 //   ad->LoadAd(admob::AdRequest{});
 //
 // Events arrive on the main thread, from the frame loop, never inside the call that
-// caused them. Backends: the sandbox (default; sandbox/SandboxAdMob.h) and the fake
-// for unit tests (fake/FakeAdMob.h). A phone build installs a binding of the real
-// library behind the same classes.
+// caused them. The backend sits in a ServiceSlot: the sandbox registers itself as the
+// default (sandbox/SandboxAdMob.h), unit tests install the fake
+// (tests/fakes/adlib/FakeAdMob.h), and a phone build installs a binding of the real
+// library behind the same classes, with no edit here.
 #pragma once
 
 #include <memory>

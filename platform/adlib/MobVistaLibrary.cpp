@@ -1,7 +1,7 @@
 #include "platform/adlib/MobVistaLibrary.h"
 
-#include "platform/adlib/sandbox/SandboxMobVista.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/TextForms.h"
 
 namespace ws::mobvista {
@@ -20,22 +20,10 @@ EventHub& Events() {
   return hub;
 }
 
-namespace {
-std::unique_ptr<MobVistaLibrary>& Installed() {
-  static std::unique_ptr<MobVistaLibrary> backend;
-  return backend;
-}
-}  // namespace
-
-MobVistaLibrary& MobVistaLibrary::Get() {
-  auto& backend = Installed();
-  if (!backend) backend = std::make_unique<SandboxMobVista>();
-  return *backend;
-}
+MobVistaLibrary& MobVistaLibrary::Get() { return ServiceSlot<MobVistaLibrary>::Get(); }
 
 MobVistaLibrary& MobVistaLibrary::Install(std::unique_ptr<MobVistaLibrary> backend) {
-  Installed() = std::move(backend);
-  return Get();
+  return ServiceSlot<MobVistaLibrary>::Install(std::move(backend));
 }
 
 }  // namespace ws::mobvista

@@ -3,8 +3,9 @@
 // backend, which raises what happens to them.
 //
 // Events arrive on the main thread, from the frame loop, never inside the call that
-// caused them. Backends: the sandbox (default; sandbox/SandboxMobVista.h) and the
-// fake for unit tests (fake/FakeMobVista.h).
+// caused them. The backend sits in a ServiceSlot: the sandbox registers itself as the
+// default (sandbox/SandboxMobVista.h); unit tests install the fake
+// (tests/fakes/adlib/FakeMobVista.h).
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/adlib/VideoAdService.h"
 
-#include "platform/adlib/sandbox/SandboxVideoAds.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace ws::videoads {
 
@@ -16,22 +16,10 @@ std::string_view ToString(ShowResult result) {
   return "Failed";
 }
 
-namespace {
-std::unique_ptr<VideoAdService>& Installed() {
-  static std::unique_ptr<VideoAdService> backend;
-  return backend;
-}
-}  // namespace
-
-VideoAdService& VideoAdService::Get() {
-  auto& backend = Installed();
-  if (!backend) backend = std::make_unique<SandboxVideoAds>();
-  return *backend;
-}
+VideoAdService& VideoAdService::Get() { return ServiceSlot<VideoAdService>::Get(); }
 
 VideoAdService& VideoAdService::Install(std::unique_ptr<VideoAdService> backend) {
-  Installed() = std::move(backend);
-  return Get();
+  return ServiceSlot<VideoAdService>::Install(std::move(backend));
 }
 
 }  // namespace ws::videoads

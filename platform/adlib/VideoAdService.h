@@ -3,8 +3,9 @@
 // asks whether a placement is ready and shows it, optionally learning how the show
 // ended.
 //
-// Backends: the sandbox (default; sandbox/SandboxVideoAds.h) and the fake for unit
-// tests (fake/FakeVideoAds.h).
+// The backend sits in a ServiceSlot: the sandbox registers itself as the default
+// (sandbox/SandboxVideoAds.h); unit tests install the fake
+// (tests/fakes/adlib/FakeVideoAds.h).
 #pragma once
 
 #include <functional>
