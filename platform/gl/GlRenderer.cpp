@@ -197,6 +197,7 @@ struct GlRenderer::Impl {
     // them. Of the others, only the far band's rows pay for its hills and skyline.
     int bandFrom = 0, bandTo = 0;
     FarBandRows(f, bandFrom, bandTo);
+    if (!f.farBandRowsOnly) bandFrom = 0, bandTo = f.height;
     bandFrom = std::max(bandFrom, f.skyGroundRows);
     bandTo = std::max(bandTo, bandFrom);
     const int cuts[4] = {f.skyGroundRows, bandFrom, bandTo, f.height};

@@ -158,6 +158,7 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   out.shadowMapSize = settings.shadowMapSize;
   out.shadowTaps = settings.softShadows ? 4 : 1;
   out.cacheStillShadows = settings.cacheStillShadows;
+  out.farBandRowsOnly = settings.farBandRowsOnly;
 
   Graphics::Stats stats;
   stats.uiItems = ui ? static_cast<int>(ui->items.size()) : 0;

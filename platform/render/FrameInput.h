@@ -47,6 +47,7 @@ struct FrameInput {
   Color background;
   Color skyZenith, skyHorizon, skyGround;
   float hillHeight = 0, skylineHeight = 0, sunGlow = 0;  // the far world (RenderSettings)
+  bool farBandRowsOnly = true;                           // RenderSettings' too
   Color hillColor, skylineColor, sunColor;
   // Pixel rows from the bottom where every view ray points down more steeply than the
   // sky's ground band (a slope of -1/6), so the sky there is skyGround alone and needs

@@ -18,6 +18,9 @@ struct RenderSettings {
   float skylineHeight = 0;
   Color skylineColor{0.52f, 0.60f, 0.70f, 1};
   float sunGlow = 0;  // 0: no glow, 1: full
+  // The hills and skyline are worked out only on the rows whose view rays can reach
+  // their heights. Off: on every sky row (the same pixels, for tests and comparisons).
+  bool farBandRowsOnly = true;
   Color sunColor{1.0f, 0.86f, 0.60f, 1};
   Color ambientWithoutLight{0.7f, 0.7f, 0.7f, 1};
   int shadowMapSize = 1024;  // texels per side of the shadow map

@@ -406,6 +406,60 @@ TEST_F(Offscreen, SkyDrawsTheFarWorldOnItsHorizonAndTheSunsGlow) {
       << "without the sky, as before";
 }
 
+// The sky's hills and skyline are shaded only on the rows whose rays can reach them;
+// the rest of the sky comes from a build without them. Whatever way the camera looks
+// or rolls, the picture is the one the whole sky shaded with them gives.
+TEST_F(Offscreen, FarBandOnItsRowsOnlyDrawsTheWholeSkysPixels) {
+  Camera* cam = MakeCamera();
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->transform().SetPosition({0, 1, 0});
+  MakeSun({30, 40, 0});
+  RenderSettings& sky = RenderSettings::Get();
+  sky.hillHeight = 0.08f;
+  sky.skylineHeight = 0.05f;
+  sky.sunGlow = 1;
+  struct Row {
+    const char* name;
+    Vector3 euler;
+  };
+  const Row rows[] = {
+      {"level", {0, 0, 0}},    {"looking up", {-35, 20, 0}},    {"looking down", {25, 0, 0}},
+      {"rolled", {5, 10, 30}}, {"band at the top", {12, 0, 0}},
+  };
+  auto capture = [] {
+    Engine::Get().RunFrame(1 / 60.0f);
+    return RenderApp::Capture();
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    cam->transform().SetEulerAngles(r.euler);
+    sky.farBandRowsOnly = true;
+    TexturePtr rows = capture();
+    sky.farBandRowsOnly = false;
+    TexturePtr whole = capture();
+    sky.farBandRowsOnly = true;
+    ASSERT_TRUE(rows && whole);
+    int differing = 0;
+    for (int y = 0; y < rows->height(); ++y)
+      for (int x = 0; x < rows->width(); ++x) {
+        Color32 a = rows->GetPixel32(x, y), b = whole->GetPixel32(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+  // The band is there to compare: without hills and skyline the level view changes.
+  cam->transform().SetEulerAngles({0, 0, 0});
+  TexturePtr withBand = capture();
+  sky.hillHeight = sky.skylineHeight = 0;
+  TexturePtr without = capture();
+  ASSERT_TRUE(withBand && without);
+  int changed = 0;
+  for (int y = 0; y < without->height(); ++y)
+    for (int x = 0; x < without->width(); ++x)
+      changed += Luma(withBand->GetPixel32(x, y)) != Luma(without->GetPixel32(x, y));
+  EXPECT_GT(changed, 1000);
+}
+
 TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
   auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
   cam->clearFlags = CameraClearFlags::SolidColor;
