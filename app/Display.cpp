@@ -9,6 +9,9 @@
 namespace ws::app {
 
 bool DisplayServerPresent() {
+#if defined(__EMSCRIPTEN__)
+  return true;  // a browser page always has its canvas
+#endif
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;

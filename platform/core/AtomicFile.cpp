@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/DurableFolder.h"
 #include "platform/core/Log.h"
 
 namespace ws {
@@ -112,11 +113,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return Fail(path, "renaming the temporary file");
   }
   // Make the rename itself durable; without it a power cut may undo it.
-  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  MakeFolderDurable(FolderOf(path));
   return true;
 }
 
