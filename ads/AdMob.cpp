@@ -26,7 +26,8 @@ AdMob::AdMob() : alive_(std::make_shared<Alive>(Alive{this})) {}
 AdMob::~AdMob() = default;
 
 void AdMob::RequestBanner(const std::string& adID, AdSize adSize, AdPosition adPosition) {
-  bannerView = AdMobLibrary::Get().CreateBanner(UnitFor(adID, kSampleBannerUnit), adSize, adPosition);
+  bannerView =
+      AdMobLibrary::Get().CreateBanner(UnitFor(adID, kSampleBannerUnit), adSize, adPosition);
   AdRequest request;
   AttachBannerHandlers(*bannerView);
   bannerView->LoadAd(request);
@@ -41,22 +42,18 @@ void AdMob::HideAdmobBanner() {
 }
 
 void AdMob::AttachBannerHandlers(BannerView& banner) {
-  banner.OnAdLoaded.Subscribe(Guard([](AdMob&, const BannerView&) {
-    Log::Info("OnAdLoaded event received.");
-  }));
+  banner.OnAdLoaded.Subscribe(
+      Guard([](AdMob&, const BannerView&) { Log::Info("OnAdLoaded event received."); }));
   banner.OnAdFailedToLoad.Subscribe(
       Guard([](AdMob&, const BannerView&, const AdFailedToLoadEventArgs& e) {
         Log::Info("HandleFailedToReceiveAd event received with message: " + e.message);
       }));
-  banner.OnAdOpening.Subscribe(Guard([](AdMob&, const BannerView&) {
-    Log::Info("HandleAdOpened event received");
-  }));
-  banner.OnAdClosed.Subscribe(Guard([](AdMob&, const BannerView&) {
-    Log::Info("HandleAdClosed event received");
-  }));
-  banner.OnAdLeavingApplication.Subscribe(Guard([](AdMob&, const BannerView&) {
-    Log::Info("HandleAdLeftApplication event received");
-  }));
+  banner.OnAdOpening.Subscribe(
+      Guard([](AdMob&, const BannerView&) { Log::Info("HandleAdOpened event received"); }));
+  banner.OnAdClosed.Subscribe(
+      Guard([](AdMob&, const BannerView&) { Log::Info("HandleAdClosed event received"); }));
+  banner.OnAdLeavingApplication.Subscribe(Guard(
+      [](AdMob&, const BannerView&) { Log::Info("HandleAdLeftApplication event received"); }));
 }
 
 // Both interstitials share these four handlers, so the facade hears the same
@@ -118,29 +115,24 @@ void AdMob::RequestRewardBasedVideo(const std::string& adUnitId) {
 
 void AdMob::AttachRewardedHandlers(RewardBasedVideoAd& video) {
   using V = const RewardBasedVideoAd&;
-  video.OnAdLoaded.Subscribe(Guard([](AdMob&, V) {
-    Log::Info("HandleRewardBasedVideoLoaded event received");
-  }));
+  video.OnAdLoaded.Subscribe(
+      Guard([](AdMob&, V) { Log::Info("HandleRewardBasedVideoLoaded event received"); }));
   video.OnAdFailedToLoad.Subscribe(Guard([](AdMob&, V, const AdFailedToLoadEventArgs& e) {
     Log::Info("HandleRewardBasedVideoFailedToLoad event received with message: " + e.message);
   }));
-  video.OnAdOpening.Subscribe(Guard([](AdMob&, V) {
-    Log::Info("HandleRewardBasedVideoOpened event received");
-  }));
-  video.OnAdStarted.Subscribe(Guard([](AdMob&, V) {
-    Log::Info("HandleRewardBasedVideoStarted event received");
-  }));
+  video.OnAdOpening.Subscribe(
+      Guard([](AdMob&, V) { Log::Info("HandleRewardBasedVideoOpened event received"); }));
+  video.OnAdStarted.Subscribe(
+      Guard([](AdMob&, V) { Log::Info("HandleRewardBasedVideoStarted event received"); }));
   // A completed video is only logged: the game grants nothing for it.
   video.OnAdRewarded.Subscribe(Guard([](AdMob&, V, const Reward& reward) {
     Log::Info("HandleRewardBasedVideoRewarded event received for " + FormatDouble(reward.amount) +
               " " + reward.type);
   }));
-  video.OnAdClosed.Subscribe(Guard([](AdMob&, V) {
-    Log::Info("HandleRewardBasedVideoClosed event received");
-  }));
-  video.OnAdLeavingApplication.Subscribe(Guard([](AdMob&, V) {
-    Log::Info("HandleRewardBasedVideoLeftApplication event received");
-  }));
+  video.OnAdClosed.Subscribe(
+      Guard([](AdMob&, V) { Log::Info("HandleRewardBasedVideoClosed event received"); }));
+  video.OnAdLeavingApplication.Subscribe(
+      Guard([](AdMob&, V) { Log::Info("HandleRewardBasedVideoLeftApplication event received"); }));
 }
 
 void AdMob::RequestNativeAdvanced(const std::string& AdUnitID) {

@@ -26,10 +26,10 @@ class AdMob {
   static constexpr const char* kSampleRewardedUnit = "ca-app-pub-3940256099942544/5224354917";
   static constexpr const char* kSampleNativeUnit = "ca-app-pub-3940256099942544/2247696110";
 
-  std::shared_ptr<admob::BannerView> bannerView;               // none until RequestBanner
-  std::shared_ptr<admob::InterstitialAd> interstitial;         // replaced by each request
-  std::shared_ptr<admob::InterstitialAd> houseInterstitial;    // replaced by each request
-  std::shared_ptr<admob::RewardBasedVideoAd> rewardBasedVideo; // the library's shared object
+  std::shared_ptr<admob::BannerView> bannerView;                // none until RequestBanner
+  std::shared_ptr<admob::InterstitialAd> interstitial;          // replaced by each request
+  std::shared_ptr<admob::InterstitialAd> houseInterstitial;     // replaced by each request
+  std::shared_ptr<admob::RewardBasedVideoAd> rewardBasedVideo;  // the library's shared object
   CallbackList<> InterstitialShown, InterstitialClosed, InterstitialFailed, InterstitialLoaded;
   std::shared_ptr<admob::NativeAppInstallAd> appInstallAd;  // last loaded app-install ad
   std::shared_ptr<admob::NativeContentAd> contentAd;        // last loaded content ad

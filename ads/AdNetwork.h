@@ -3,9 +3,8 @@
 // is kept as it is and behaves like EMPTY: never prepared, always counts as shown.
 #pragma once
 
-#include <utility>
-
 #include <string>
+#include <utility>
 
 #include "platform/core/Reflection.h"
 

@@ -14,8 +14,8 @@ void AdSequence::Reflect(TypeBuilder<AdSequence>& t) {
       [](AdSequence& s, int v) { s.SetCount(v); }, kNotSerialized);
   // Reading the property clears the flag, so scripts read it only on purpose.
   t.Property(
-      "IsFirst", [](const AdSequence& s) { return const_cast<AdSequence&>(s).IsFirst(); },
-      nullptr, kOneShot | kNotSerialized);
+      "IsFirst", [](const AdSequence& s) { return const_cast<AdSequence&>(s).IsFirst(); }, nullptr,
+      kOneShot | kNotSerialized);
 }
 
 WORKSITE_RECORD(AdSequence)

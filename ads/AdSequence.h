@@ -12,12 +12,12 @@
 namespace ws {
 
 struct AdSequence {
-  int count = 0;                      // index of the slot the next request plays
-  std::vector<AdNetwork> adSequence;  // the slots in rotation order
+  int count = 0;                           // index of the slot the next request plays
+  std::vector<AdNetwork> adSequence;       // the slots in rotation order
   AdNetwork failOver = AdNetwork::EMPTY;   // tried first when a slot shows nothing
   AdNetwork failOver2 = AdNetwork::EMPTY;  // tried when failOver shows nothing too
-  bool skipFirst = true;              // the first request of a run shows nothing
-  bool isFirst = true;                // no request has read IsFirst yet
+  bool skipFirst = true;                   // the first request of a run shows nothing
+  bool isFirst = true;                     // no request has read IsFirst yet
 
   int Count() const { return count; }
   void SetCount(int value) { count = value; }

@@ -42,8 +42,8 @@ std::vector<GameObject*> FillImages(const std::vector<Ref<GameObject>>& slots,
     if (!slot || !texture) continue;
     Image* image = slot->GetComponent<Image>();
     const Rect current = image && image->sprite ? image->sprite->rect : Rect{};
-    Log::Info(std::string(logPrefix) + FormatInt(int64_t(i)) + "] Width: " +
-              FormatFloat(current.width) + " Height: " + FormatFloat(current.height) +
+    Log::Info(std::string(logPrefix) + FormatInt(int64_t(i)) +
+              "] Width: " + FormatFloat(current.width) + " Height: " + FormatFloat(current.height) +
               "  = getImage Width: " + FormatInt(texture->width()) +
               "  height: " + FormatInt(texture->height()));
     if (image) {

@@ -26,22 +26,22 @@ class Text;
 class AdmobNativeAdvancedLoader : public Component {
  public:
   // ---- App-install layout ----
-  Ref<GameObject> AppInstallParentGameObject;     // root of the layout
+  Ref<GameObject> AppInstallParentGameObject;  // root of the layout
   Ref<RawImage> AppInstallAdchoicesLogo;
   std::vector<Ref<GameObject>> appInstallImages;  // image slots (each with an Image), in order
   Ref<RawImage> AppInstallIcon;
-  Ref<Text> AppInstallHeadLineText;               // cut to 25 characters
-  Ref<Text> AppInstallBodyText;                   // cut to 90 characters
+  Ref<Text> AppInstallHeadLineText;  // cut to 25 characters
+  Ref<Text> AppInstallBodyText;      // cut to 90 characters
   Ref<Text> AppInstallPrice;
   Ref<Text> AppInstallCallToAction;
   Ref<Text> AppInstallStore;
   // ---- Content layout ----
-  Ref<GameObject> ContentParentGameObject;        // root of the layout
+  Ref<GameObject> ContentParentGameObject;  // root of the layout
   Ref<RawImage> ContentAdAdchoicesLogo;
-  std::vector<Ref<GameObject>> contentAdImages;   // image slots (each with an Image), in order
-  Ref<Text> ContentAdHeadingText;                 // cut to 25 characters
-  Ref<Text> ContentAdAdvertiserText;              // cut to 15 characters
-  Ref<Text> ContentAdBodyText;                    // cut to 90 characters
+  std::vector<Ref<GameObject>> contentAdImages;  // image slots (each with an Image), in order
+  Ref<Text> ContentAdHeadingText;                // cut to 25 characters
+  Ref<Text> ContentAdAdvertiserText;             // cut to 15 characters
+  Ref<Text> ContentAdBodyText;                   // cut to 90 characters
   Ref<Text> ContentAdCalltoActionText;
   // ---- State ----
   std::shared_ptr<admob::NativeAppInstallAd> appInstallAd;  // the ad being shown

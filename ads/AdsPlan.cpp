@@ -47,7 +47,8 @@ std::string DescribeRequest(const PlannedRequest& r) {
     if (i == 2) text += " -> " + AdNetworkName(network);
     text += shown ? " shown" : " not loaded";
   }
-  if (!r.attempts.back().second) text += r.attempts.size() == 1 ? " (no fail-over)" : ", nothing shown";
+  if (!r.attempts.back().second)
+    text += r.attempts.size() == 1 ? " (no fail-over)" : ", nothing shown";
   return text;
 }
 

@@ -17,8 +17,8 @@
 namespace ws {
 
 struct PlannedRequest {
-  bool played = false;          // false: skipped, or nothing to play
-  int position = -1;            // position the request read; -1 for an empty list
+  bool played = false;  // false: skipped, or nothing to play
+  int position = -1;    // position the request read; -1 for an empty list
   AdNetwork slot = AdNetwork::EMPTY;
   // Every slot shown, in order (the slot itself, then fail-overs), with its result.
   std::vector<std::pair<AdNetwork, bool>> attempts;

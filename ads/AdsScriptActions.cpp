@@ -19,7 +19,8 @@ namespace ws {
 namespace {
 
 bool AwaitAdFetch(const Value& arg, const Value&, std::string& error) {
-  if (!arg.isNumber() || arg.asNumber() <= 0) return error = "await_ad_fetch takes a number of seconds", false;
+  if (!arg.isNumber() || arg.asNumber() <= 0)
+    return error = "await_ad_fetch takes a number of seconds", false;
   PelmoSdk* sdk = PelmoSdk::Instance.registered();
   if (!sdk) return error = "no ad facade has woken", false;
   const Download* fetch = sdk->startUpFetch();

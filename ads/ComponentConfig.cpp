@@ -19,8 +19,9 @@ void ApplyComponentConfiguration(const TypeInfo& type, void* self) {
     std::string asTextError;
     if (field.set(self, Value(text), nullptr, asTextError)) continue;
     if (error.empty()) error = asTextError;
-    Log::Error("Configuration " + key + " ignored: " +
-               (Settings::IsSecretKey(key) ? std::string("the value does not fit the field") : error));
+    Log::Error(
+        "Configuration " + key + " ignored: " +
+        (Settings::IsSecretKey(key) ? std::string("the value does not fit the field") : error));
   }
 }
 

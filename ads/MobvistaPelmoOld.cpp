@@ -20,7 +20,8 @@ void MobvistaPelmoOld::Start() {
 }
 
 void MobvistaPelmoOld::OnDestroy() {
-  for (int handle : rewardedFailedHandlers_) mobvista::Events().RewardedVideoFailed.Unsubscribe(handle);
+  for (int handle : rewardedFailedHandlers_)
+    mobvista::Events().RewardedVideoFailed.Unsubscribe(handle);
 }
 
 void MobvistaPelmoOld::initializeInterstitial() {
@@ -44,7 +45,9 @@ void MobvistaPelmoOld::initRewardedVideo() {
       [](const std::string& message) { Log::Info(message); }));
 }
 
-void MobvistaPelmoOld::requestRewardedVideo() { MobVistaLibrary::Get().RequestRewardedVideo(rewAdUnit); }
+void MobvistaPelmoOld::requestRewardedVideo() {
+  MobVistaLibrary::Get().RequestRewardedVideo(rewAdUnit);
+}
 
 void MobvistaPelmoOld::showRewardedVideo() {
   MobVistaLibrary& library = MobVistaLibrary::Get();

@@ -42,7 +42,9 @@ PelmoSdk::PelmoSdk() { ApplyConfiguration(); }
 
 PelmoSdk::~PelmoSdk() = default;
 
-void PelmoSdk::ApplyConfiguration() { ApplyComponentConfiguration(TypeRegistry::Of<PelmoSdk>(), this); }
+void PelmoSdk::ApplyConfiguration() {
+  ApplyComponentConfiguration(TypeRegistry::Of<PelmoSdk>(), this);
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -251,10 +253,12 @@ void PelmoSdk::Reflect(TypeBuilder<PelmoSdk>& t) {
         return counts;
       },
       nullptr, kNotSerialized);
-  t.Property("hasBanner", [](const PelmoSdk& s) { return s.adMob->bannerView != nullptr; }, nullptr,
-             kNotSerialized);
-  t.Property("MobvistaConfigured", [](const PelmoSdk& s) { return s.mobvista->MobvistaConfigured; },
-             nullptr, kNotSerialized);
+  t.Property(
+      "hasBanner", [](const PelmoSdk& s) { return s.adMob->bannerView != nullptr; }, nullptr,
+      kNotSerialized);
+  t.Property(
+      "MobvistaConfigured", [](const PelmoSdk& s) { return s.mobvista->MobvistaConfigured; },
+      nullptr, kNotSerialized);
 
   t.Op("initialize", &PelmoSdk::initialize);
   t.Op("ShowBanner", &PelmoSdk::ShowBanner);

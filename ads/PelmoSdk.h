@@ -38,7 +38,13 @@ class PelmoSdk;
 
 enum class AndroidStore { Google = 0, Amazon = 1 };
 // The AdMob sizes of the same names (IABBanner is the library's full banner).
-enum class BannerSize { Banner = 0, MediumRectangle = 1, IABBanner = 2, Leaderboard = 3, SmartBanner = 4 };
+enum class BannerSize {
+  Banner = 0,
+  MediumRectangle = 1,
+  IABBanner = 2,
+  Leaderboard = 3,
+  SmartBanner = 4
+};
 enum class InterstitalState { Unknown = 0, Loaded = 1, NotLoaded = 2, Shown = 3, Closed = 4 };
 
 // `PelmoSdk::Instance`: reads like a pointer to the registered facade. When none is
@@ -64,15 +70,15 @@ class PelmoSdk : public Component {
   static inline PelmoSdkInstance Instance;
 
   // ---- Scene settings ----
-  std::string JsonAddress;               // URL of the remote sequence file; empty: none
-  std::vector<AdSequence> adSequences;   // index = sequence id
-  bool admobBanner = false;              // create the AdMob banner at initialisation
+  std::string JsonAddress;              // URL of the remote sequence file; empty: none
+  std::vector<AdSequence> adSequences;  // index = sequence id
+  bool admobBanner = false;             // create the AdMob banner at initialisation
   BannerSize admobBannerSize = BannerSize::SmartBanner;
   admob::AdPosition admobBannerPosition = admob::AdPosition::Top;
 
   // ---- Private state ----
   bool initialized = false;
-  std::string bundleIdentifier;                   // read at wake-up
+  std::string bundleIdentifier;                      // read at wake-up
   AndroidStore androidStore = AndroidStore::Google;  // the store the build targets
 
   // ---- Google Play group ----
@@ -106,11 +112,11 @@ class PelmoSdk : public Component {
   // Once-only guards of the MobVista registrations: however many slots name a unit.
   bool initMobvistaInterstitial = false, initMobvistaRewarded = false;
 
-  Template PelmoCrossPromo;  // the cross-promotion panel to create
+  Template PelmoCrossPromo;    // the cross-promotion panel to create
   Ref<CrossPromo> crossPromo;  // the created panel; empty until initialize
   std::unique_ptr<AdMob> adMob = std::make_unique<AdMob>();
   std::unique_ptr<MobvistaPelmo> mobvista = std::make_unique<MobvistaPelmo>();
-  AllGamesData Gameslist;  // the last parsed remote file
+  AllGamesData Gameslist;                    // the last parsed remote file
   AdNetwork currNetwork = AdNetwork::EMPTY;  // slot of the step in progress
 
   // ---- Native-ad hand-over ----
@@ -211,4 +217,5 @@ WORKSITE_ENUM(ws::AndroidStore, Google = 0, Amazon = 1)
 WORKSITE_ENUM(ws::BannerSize, Banner = 0, MediumRectangle = 1, IABBanner = 2, Leaderboard = 3,
               SmartBanner = 4)
 WORKSITE_ENUM(ws::InterstitalState, Unknown = 0, Loaded = 1, NotLoaded = 2, Shown = 3, Closed = 4)
-WORKSITE_ENUM(ws::admob::AdPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center)
+WORKSITE_ENUM(ws::admob::AdPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
+              Center)

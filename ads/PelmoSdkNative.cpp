@@ -3,7 +3,6 @@
 // the hand-over record and raises its own ready flag for a presenter
 // (AdmobNativeAdvancedLoader) to take.
 #include "ads/PelmoSdk.h"
-
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextForms.h"

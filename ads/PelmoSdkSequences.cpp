@@ -4,7 +4,6 @@
 // Every delay is a timed call on the facade in scaled game time: a reload scheduled
 // from a paused or end screen (time scale 0) runs only after play has gone on for 5 s.
 #include "ads/PelmoSdk.h"
-
 #include "platform/adlib/MobVistaLibrary.h"
 #include "platform/core/Application.h"
 #include "platform/core/JsonUtility.h"
@@ -25,16 +24,21 @@ void PelmoSdk::ShowSequence(int sequenceId) {
 
 bool PelmoSdk::showAdNetwork(AdNetwork network) {
   switch (network) {
-    case AdNetwork::ADMOBINTERSTITIAL: return ShowAdmobInterstitial();
-    case AdNetwork::ADMOBHOUSEINTERSTITIAL: return ShowAdmobHouseInterstitial();
+    case AdNetwork::ADMOBINTERSTITIAL:
+      return ShowAdmobInterstitial();
+    case AdNetwork::ADMOBHOUSEINTERSTITIAL:
+      return ShowAdmobHouseInterstitial();
     case AdNetwork::PELMOINTERSTITIAL:
       // Until initialize has made the panel there is nothing to show; the slot still
       // counts as shown, as it does whatever the panel does.
       if (crossPromo) crossPromo->showPelmoAds();
       return true;
-    case AdNetwork::ADMOBREWARDEDVIDEO: return ShowAdmobRewardedVideo();
-    case AdNetwork::OrvoVideo: return ShowOrvoAd();
-    case AdNetwork::OrvoRewardedVideo: return ShowOrvoRewardedAd();
+    case AdNetwork::ADMOBREWARDEDVIDEO:
+      return ShowAdmobRewardedVideo();
+    case AdNetwork::OrvoVideo:
+      return ShowOrvoAd();
+    case AdNetwork::OrvoRewardedVideo:
+      return ShowOrvoRewardedAd();
     case AdNetwork::MobvistaINTERSTITIAL:
       Log::Info("Looking for MObvista inter");
       return ShowMobVistaInterstitial();
@@ -42,7 +46,8 @@ bool PelmoSdk::showAdNetwork(AdNetwork network) {
       Log::Info("Looking for MObvista reward");
       return ShowMobVistaRewarded();
     case AdNetwork::EMPTY:
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -142,11 +147,19 @@ void PelmoSdk::initAdNetwork(AdNetwork network) {
       mobvista->initMobvistaConfig(MobVistaAppID, MobVistaApiKey);
   };
   switch (network) {
-    case AdNetwork::ADMOBINTERSTITIAL: initializeAdmobInterstitial(); break;
-    case AdNetwork::ADMOBHOUSEINTERSTITIAL: initializeAdmobHouseInterstitial(); break;
-    case AdNetwork::ADMOBREWARDEDVIDEO: initializeAdmobRewardedVideo(); break;
+    case AdNetwork::ADMOBINTERSTITIAL:
+      initializeAdmobInterstitial();
+      break;
+    case AdNetwork::ADMOBHOUSEINTERSTITIAL:
+      initializeAdmobHouseInterstitial();
+      break;
+    case AdNetwork::ADMOBREWARDEDVIDEO:
+      initializeAdmobRewardedVideo();
+      break;
     case AdNetwork::OrvoVideo:
-    case AdNetwork::OrvoRewardedVideo: initializeOrvoAds(); break;
+    case AdNetwork::OrvoRewardedVideo:
+      initializeOrvoAds();
+      break;
     case AdNetwork::MobvistaINTERSTITIAL:
       mobVistaSetUp();
       if (MobVistaInterstitialID.empty()) {
@@ -171,7 +184,8 @@ void PelmoSdk::initAdNetwork(AdNetwork network) {
       break;
     case AdNetwork::PELMOINTERSTITIAL:  // the panel loads itself
     case AdNetwork::EMPTY:
-    default: break;
+    default:
+      break;
   }
 }
 

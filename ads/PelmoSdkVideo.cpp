@@ -2,7 +2,6 @@
 // OrvoRewardedVideo (placement "rewardedVideo"). The service loads and refreshes its
 // ads by itself, so there is no request or reload step here.
 #include "ads/PelmoSdk.h"
-
 #include "platform/adlib/VideoAdService.h"
 #include "platform/core/Log.h"
 
@@ -50,9 +49,15 @@ bool PelmoSdk::ShowOrvoRewardedAd() {
 // Nothing is granted for a finished video; the result is only logged.
 void PelmoSdk::HandleShowResult(int result) {
   switch (static_cast<ShowResult>(result)) {
-    case ShowResult::Finished: Log::Info("The ad was successfully shown."); break;
-    case ShowResult::Skipped: Log::Info("The ad was skipped before reaching the end."); break;
-    case ShowResult::Failed: Log::Error("The ad failed to be shown."); break;
+    case ShowResult::Finished:
+      Log::Info("The ad was successfully shown.");
+      break;
+    case ShowResult::Skipped:
+      Log::Info("The ad was skipped before reaching the end.");
+      break;
+    case ShowResult::Failed:
+      Log::Error("The ad failed to be shown.");
+      break;
   }
 }
 

@@ -14,12 +14,12 @@ class Text;
 
 class Sample : public Component {
  public:
-  Ref<Text> text;                   // shows " Button Clicked " + count
-  Ref<Text> txtRewarded;            // shows money
-  int count = 0;                    // button clicks so far
-  Ref<GameObject> pnDone;           // "done" panel, shown on a click
-  int money = 0;                    // nothing changes it
-  Ref<GameObject> canvasInAppStore; // not used
+  Ref<Text> text;                    // shows " Button Clicked " + count
+  Ref<Text> txtRewarded;             // shows money
+  int count = 0;                     // button clicks so far
+  Ref<GameObject> pnDone;            // "done" panel, shown on a click
+  int money = 0;                     // nothing changes it
+  Ref<GameObject> canvasInAppStore;  // not used
 
   void ButtonClick();
   void resetDone();
@@ -29,8 +29,8 @@ class Sample : public Component {
   void MobvistaInterstitailRequest();
   void MobvistaRewardedRequest();
   void btnOpenStore();
-  void btnReloadScene();     // build index 0
-  void btnLoadNextScene();   // build index 1
+  void btnReloadScene();    // build index 0
+  void btnLoadNextScene();  // build index 1
   void repeating();
 
   static void Reflect(TypeBuilder<Sample>& t);

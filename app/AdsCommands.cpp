@@ -1,7 +1,6 @@
 #include "app/AdsCommands.h"
 
 #include <CLI/CLI.hpp>
-
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -47,8 +46,10 @@ bool ReadGamesData(const std::string& path, AllGamesData& data, std::ostream& er
 
 int AdsJson(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string config, outFile;
-  CLI::App cli{"Writes the remote ad-sequence file for the sequences and games in FILE", "worksite ads-json"};
-  cli.add_option("--config", config, "The file's data: {\"Adsequence\": [...], \"AllBundleIds\": [...]}")
+  CLI::App cli{"Writes the remote ad-sequence file for the sequences and games in FILE",
+               "worksite ads-json"};
+  cli.add_option("--config", config,
+                 "The file's data: {\"Adsequence\": [...], \"AllBundleIds\": [...]}")
       ->required();
   cli.add_option("--out", outFile, "Write the text to this file instead of the standard output");
   try {
@@ -84,12 +85,14 @@ int AdsJson(int argc, char** argv, std::ostream& out, std::ostream& err) {
 int AdsPlan(int argc, char** argv, std::ostream& out, std::ostream& err) {
   int requests = 0;
   std::string file, bundleId;
-  CLI::App cli{"Prints what the next requests of ad sequences 0 and 1 would show", "worksite ads-plan"};
+  CLI::App cli{"Prints what the next requests of ad sequences 0 and 1 would show",
+               "worksite ads-plan"};
   cli.add_option("--requests", requests, "How many requests of each sequence")
       ->required()
       ->check(CLI::Range(1, 10000));
   cli.add_option("--file", file, "A remote sequence file (default: the configured sequences)");
-  cli.add_option("--bundle-id", bundleId, "Whose game the file is checked for (default: the configured one)");
+  cli.add_option("--bundle-id", bundleId,
+                 "Whose game the file is checked for (default: the configured one)");
   struct Flag {
     const char* name;
     AdNetwork network;
@@ -102,7 +105,8 @@ int AdsPlan(int argc, char** argv, std::ostream& out, std::ostream& err) {
       {"--admob-rewarded", AdNetwork::ADMOBREWARDEDVIDEO, "an AdMob rewarded video is loaded"},
       {"--orvo-video", AdNetwork::OrvoVideo, "the engine video ads' \"video\" placement is ready"},
       {"--orvo-rewarded", AdNetwork::OrvoRewardedVideo, "its \"rewardedVideo\" placement is ready"},
-      {"--mobvista-interstitial", AdNetwork::MobvistaINTERSTITIAL, "a MobVista interstitial is loaded"},
+      {"--mobvista-interstitial", AdNetwork::MobvistaINTERSTITIAL,
+       "a MobVista interstitial is loaded"},
       {"--mobvista-rewarded", AdNetwork::MobvistaRewarded, "a MobVista rewarded video is loaded"},
   };
   bool all = false;

@@ -38,7 +38,8 @@ void CloseDisplay() {
 
 std::string DisplayDescription() { return RenderApp::rendererDescription(); }
 
-bool ScheduleScreenshot(const std::string& pngPath, double atSeconds, bool quitAfter, std::string& error) {
+bool ScheduleScreenshot(const std::string& pngPath, double atSeconds, bool quitAfter,
+                        std::string& error) {
   if (!RenderApp::isOpen()) return error = "a screenshot needs a window or --offscreen", false;
   RenderApp::ScheduleScreenshot(pngPath, static_cast<float>(atSeconds), quitAfter);
   return true;

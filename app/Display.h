@@ -27,7 +27,8 @@ std::string DisplayDescription();
 
 // Writes a PNG at the end of the first frame whose unscaled time reaches `atSeconds`,
 // then asks the engine to quit when `quitAfter` is set.
-bool ScheduleScreenshot(const std::string& pngPath, double atSeconds, bool quitAfter, std::string& error);
+bool ScheduleScreenshot(const std::string& pngPath, double atSeconds, bool quitAfter,
+                        std::string& error);
 bool ScreenshotTaken();
 
 }  // namespace ws::app

@@ -33,7 +33,10 @@ Value Fields(const TypeInfo& type, const void* self) {
 }
 
 void DumpObject(std::ostream& out, GameObject& go) {
-  out << go.path() << (go.activeInHierarchy() ? " (active)" : go.activeSelf() ? " (inactive parent)" : " (inactive)");
+  out << go.path()
+      << (go.activeInHierarchy() ? " (active)"
+          : go.activeSelf()      ? " (inactive parent)"
+                                 : " (inactive)");
   if (go.tag != "Untagged") out << " tag=" << go.tag;
   if (go.layer != 0) out << " layer=" << go.layer;
   out << "\n";

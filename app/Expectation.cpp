@@ -25,7 +25,8 @@ Value Plain(const Value& v) {
       for (const auto& [k, e] : v.asObject()) o.emplace_back(k, Plain(e));
       return Value(std::move(o));
     }
-    default: return v;
+    default:
+      return v;
   }
 }
 
@@ -125,40 +126,56 @@ bool ScriptContains(const Value& actual, const Value& expected) {
 
 bool Truthy(const Value& v) {
   switch (v.kind()) {
-    case Value::Kind::Null: return false;
-    case Value::Kind::Bool: return v.asBool();
+    case Value::Kind::Null:
+      return false;
+    case Value::Kind::Bool:
+      return v.asBool();
     case Value::Kind::Int:
-    case Value::Kind::Float: return v.asNumber() != 0;
-    case Value::Kind::String: return !v.asString().empty();
+    case Value::Kind::Float:
+      return v.asNumber() != 0;
+    case Value::Kind::String:
+      return !v.asString().empty();
     case Value::Kind::Array:
-    case Value::Kind::Object: return v.size() > 0;
-    case Value::Kind::Reference: return v.asReference() != nullptr;
+    case Value::Kind::Object:
+      return v.size() > 0;
+    case Value::Kind::Reference:
+      return v.asReference() != nullptr;
   }
   return false;
 }
 
 bool ParseTextMatch(std::string_view name, TextMatch& out) {
-  if (name == "exact") out = TextMatch::Exact;
-  else if (name == "prefix") out = TextMatch::Prefix;
-  else if (name == "contains") out = TextMatch::Contains;
-  else return false;
+  if (name == "exact")
+    out = TextMatch::Exact;
+  else if (name == "prefix")
+    out = TextMatch::Prefix;
+  else if (name == "contains")
+    out = TextMatch::Contains;
+  else
+    return false;
   return true;
 }
 
 const char* TextMatchName(TextMatch m) {
   switch (m) {
-    case TextMatch::Exact: return "exact";
-    case TextMatch::Prefix: return "prefix";
-    case TextMatch::Contains: return "contains";
+    case TextMatch::Exact:
+      return "exact";
+    case TextMatch::Prefix:
+      return "prefix";
+    case TextMatch::Contains:
+      return "contains";
   }
   return "?";
 }
 
 bool TextMatches(std::string_view text, std::string_view pattern, TextMatch how) {
   switch (how) {
-    case TextMatch::Exact: return text == pattern;
-    case TextMatch::Prefix: return text.starts_with(pattern);
-    case TextMatch::Contains: return text.find(pattern) != std::string_view::npos;
+    case TextMatch::Exact:
+      return text == pattern;
+    case TextMatch::Prefix:
+      return text.starts_with(pattern);
+    case TextMatch::Contains:
+      return text.find(pattern) != std::string_view::npos;
   }
   return false;
 }

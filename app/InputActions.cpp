@@ -14,7 +14,8 @@ namespace {
 
 // A button target as ScriptInput takes it: the path of the object the target names.
 bool ButtonPath(const Value& arg, std::string& path, std::string& error) {
-  if (!arg.isString() || arg.asString().empty()) return error = "needs an object name or path", false;
+  if (!arg.isString() || arg.asString().empty())
+    return error = "needs an object name or path", false;
   GameObject* go = ScriptActions::FindTarget(arg.asString());
   if (!go) return error = ScriptActions::MissingTarget(arg.asString()), false;
   path = go->path();
@@ -45,13 +46,15 @@ bool PointerAction(const Value& arg, const Value& step, std::string& error) {
   const Value* position = step.find("position");
   const Value* finger = step.find("finger");
   if (!arg.isString()) return error = "needs a phase: \"down\", \"move\" or \"up\"", false;
-  if (!position || !position->isArray() || position->size() != 2 || !position->asArray()[0].isNumber() ||
-      !position->asArray()[1].isNumber())
+  if (!position || !position->isArray() || position->size() != 2 ||
+      !position->asArray()[0].isNumber() || !position->asArray()[1].isNumber())
     return error = "needs \"position\": [x, y] in screen pixels", false;
-  if (finger && (!finger->isInt() || finger->asInt() < 0)) return error = "\"finger\" must be a whole number >= 0", false;
+  if (finger && (!finger->isInt() || finger->asInt() < 0))
+    return error = "\"finger\" must be a whole number >= 0", false;
   Vector2 at(static_cast<float>(position->asArray()[0].asNumber()),
              static_cast<float>(position->asArray()[1].asNumber()));
-  return ScriptInput::Pointer(arg.asString(), at, finger ? static_cast<int>(finger->asInt()) : 0, &error);
+  return ScriptInput::Pointer(arg.asString(), at, finger ? static_cast<int>(finger->asInt()) : 0,
+                              &error);
 }
 
 }  // namespace

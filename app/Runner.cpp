@@ -74,12 +74,15 @@ void LoadBuildList() {
   bool ok = parsed.ok() && parsed.value.isArray();
   if (ok)
     for (const Value& s : parsed.value.asArray()) {
-      if (!s.isString() || s.asString().empty()) ok = false;
-      else list.push_back(s.asString());
+      if (!s.isString() || s.asString().empty())
+        ok = false;
+      else
+        list.push_back(s.asString());
     }
   if (!ok) {
     Log::Error(std::string(kBuildListFile) + ": " +
-               (parsed.ok() ? "\"scenes\" is not a list of scene names" : parsed.error) + "; the build list is empty");
+               (parsed.ok() ? "\"scenes\" is not a list of scene names" : parsed.error) +
+               "; the build list is empty");
     return;
   }
   SceneManager::SetBuildList(std::move(list));
@@ -87,7 +90,8 @@ void LoadBuildList() {
 
 bool ApplySet(const std::string& entry, std::string& error) {
   size_t eq = entry.find('=');
-  if (eq == std::string::npos || eq == 0) return error = "--set " + entry + ": expected KEY=VALUE", false;
+  if (eq == std::string::npos || eq == 0)
+    return error = "--set " + entry + ": expected KEY=VALUE", false;
   const std::string key = entry.substr(0, eq), value = entry.substr(eq + 1);
   // "MissionAI.LevelTime": a registered type before the dot makes it a field override.
   size_t dot = key.find('.');
@@ -122,8 +126,8 @@ std::string Seconds(double s) { return FormatDouble(std::round(s * 1000) / 1000)
 
 void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<std::string>& loads,
                   const ScriptRunner* script) {
-  out << "worksite: " << mode << " run, " << Count(Time::frameCount(), "frame") << ", " << Seconds(Time::unscaledTime())
-      << " (game time " << Seconds(Time::time()) << ")\n";
+  out << "worksite: " << mode << " run, " << Count(Time::frameCount(), "frame") << ", "
+      << Seconds(Time::unscaledTime()) << " (game time " << Seconds(Time::time()) << ")\n";
   std::string list;
   for (const std::string& s : loads) list += (list.empty() ? "" : ", ") + s;
   out << "scenes loaded: " << (list.empty() ? "none" : list) << "\n";
@@ -140,7 +144,8 @@ void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<
         std::string line = g.path();
         std::string types;
         for (const auto& c : g.components())
-          if (&c->type() != &TypeRegistry::Of<Transform>()) types += (types.empty() ? "" : ", ") + c->type().name;
+          if (&c->type() != &TypeRegistry::Of<Transform>())
+            types += (types.empty() ? "" : ", ") + c->type().name;
         if (!types.empty()) line += " [" + types + "]";
         if (!g.activeInHierarchy()) line += " (inactive)";
         shown.push_back(std::move(line));
@@ -151,21 +156,26 @@ void PrintSummary(std::ostream& out, const std::string& mode, const std::vector<
     if (s == SceneManager::GetActiveScene()) out << ", active";
     out << ": " << Count(all, "object") << ", " << active << " active\n";
     for (const std::string& line : shown) out << "  " << line << "\n";
-    if (static_cast<size_t>(all) > shown.size()) out << "  ... and " << all - shown.size() << " more\n";
+    if (static_cast<size_t>(all) > shown.size())
+      out << "  ... and " << all - shown.size() << " more\n";
   }
   int warnings = 0, errors = 0;
   for (const LogEntry& e : Log::History()) {
     warnings += e.level == LogLevel::Warning;
     errors += e.level == LogLevel::Error;
   }
-  out << "log: " << Log::History().size() << (Log::History().size() == 1 ? " entry, " : " entries, ")
-      << Count(warnings, "warning") << ", " << Count(errors, "error") << "\n";
+  out << "log: " << Log::History().size()
+      << (Log::History().size() == 1 ? " entry, " : " entries, ") << Count(warnings, "warning")
+      << ", " << Count(errors, "error") << "\n";
   if (!script) return;
   const size_t failed = script->failures().size();
-  out << "script " << script->script().file << ": " << script->stepsRun() << " of " << script->script().steps.size()
-      << " steps run, " << Count(script->expectations(), "expectation") << ", ";
-  if (failed == 0) out << "all held\n";
-  else out << failed << (failed == 1 ? " step" : " steps") << " failed\n";
+  out << "script " << script->script().file << ": " << script->stepsRun() << " of "
+      << script->script().steps.size() << " steps run, "
+      << Count(script->expectations(), "expectation") << ", ";
+  if (failed == 0)
+    out << "all held\n";
+  else
+    out << failed << (failed == 1 ? " step" : " steps") << " failed\n";
 }
 
 }  // namespace
@@ -200,13 +210,15 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   SceneFiles::Install();
   Template::SetContentRoot("content");
   RegisterInputActions();
-  if (!o.logFile.empty() && !Log::OpenFile(o.logFile)) return setupError("cannot create the log file " + o.logFile);
+  if (!o.logFile.empty() && !Log::OpenFile(o.logFile))
+    return setupError("cannot create the log file " + o.logFile);
 
   // Application facts, before any scene can ask for them.
   if (!o.dataDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
-    if (!fs::is_directory(o.dataDir)) return setupError("cannot create the data folder " + o.dataDir);
+    if (!fs::is_directory(o.dataDir))
+      return setupError("cannot create the data folder " + o.dataDir);
     Application::SetDataFolder(o.dataDir);
   }
   Application::SetDevelopmentBuild(o.devBuild);
@@ -233,7 +245,8 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
 
   // Window, offscreen or headless.
   std::string mode = "headless";
-  const bool wantDisplay = o.offscreen || (!o.headless && HasDisplayBackend() && DisplayServerPresent());
+  const bool wantDisplay =
+      o.offscreen || (!o.headless && HasDisplayBackend() && DisplayServerPresent());
   if (wantDisplay) {
     std::string error;
     DisplayOptions d{o.offscreen, o.width, o.height, o.fullscreen};
@@ -251,7 +264,8 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   if (mode == "window") Audio::OpenDevice();
 #endif
   // At a window a player closes the sandbox's test ads; elsewhere they close themselves.
-  if (mode == "window" && !Settings::Has("adsandbox.headless")) Settings::Set("adsandbox.headless", "false");
+  if (mode == "window" && !Settings::Has("adsandbox.headless"))
+    Settings::Set("adsandbox.headless", "false");
   const bool realTime = mode == "window" && !o.dt;
   const double dt = o.dt ? *o.dt : 1.0 / 60.0;
   if (dt <= 0) return setupError("--dt must be more than 0");
@@ -269,7 +283,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   });
   if (script) script->RunBeforeLoad();
   const size_t logBefore = Log::History().size();
-  const bool loaded = o.scene.empty() ? SceneManager::LoadScene(0)
+  const bool loaded = o.scene.empty()    ? SceneManager::LoadScene(0)
                       : IsIndex(o.scene) ? SceneManager::LoadScene(std::stoi(o.scene))
                                          : SceneManager::LoadScene(std::string_view(o.scene));
   if (!loaded) {
@@ -280,7 +294,8 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
 
   // Frames until the script is done, a length is reached or the game quits.
   double limit = std::numeric_limits<double>::infinity();
-  if (o.seconds) limit = *o.seconds;
+  if (o.seconds)
+    limit = *o.seconds;
   else if (!script && !o.frames && mode != "window" && o.screenshot.empty())
     limit = kDefaultHeadlessSeconds;
   if (script) script->RunDue(0);

@@ -12,24 +12,24 @@
 namespace ws::app {
 
 // Exit statuses.
-inline constexpr int kExitOk = 0;            // the run ended and every expectation held
-inline constexpr int kExitFailed = 1;        // an expectation failed or a step could not be done
-inline constexpr int kExitSetupError = 2;    // bad options, script or first scene
+inline constexpr int kExitOk = 0;          // the run ended and every expectation held
+inline constexpr int kExitFailed = 1;      // an expectation failed or a step could not be done
+inline constexpr int kExitSetupError = 2;  // bad options, script or first scene
 
 struct RunOptions {
   bool headless = false;   // no window even when a display exists
   bool offscreen = false;  // SDL's offscreen driver with a real GL context
   bool fullscreen = false;
   int width = 1280, height = 720;  // window pixels
-  std::string scene;       // name, build index or file path; empty: build index 0
-  std::string script;      // scenario script file
+  std::string scene;               // name, build index or file path; empty: build index 0
+  std::string script;              // scenario script file
   std::optional<double> seconds;   // run length in unscaled seconds
   std::optional<int64_t> frames;   // run length in frames
   std::optional<double> dt;        // fixed frame time in seconds (default 1/60 without a window)
   std::string dataDir;
   bool devBuild = false;
   std::string bundleId;
-  std::string platform;    // android | ios | other
+  std::string platform;           // android | ios | other
   std::vector<std::string> sets;  // KEY=VALUE
   std::string logFile;
   std::optional<uint32_t> seed;

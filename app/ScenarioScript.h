@@ -30,7 +30,8 @@ struct Script {
   std::vector<ScriptStep> steps;  // in time order; steps of one time keep file order
 
   // Messages start with the file and the step: "run.json: step 3: ...".
-  static bool Parse(std::string_view text, const std::string& file, Script& out, std::string& error);
+  static bool Parse(std::string_view text, const std::string& file, Script& out,
+                    std::string& error);
   static bool Load(const std::string& path, Script& out, std::string& error);
 };
 

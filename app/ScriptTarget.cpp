@@ -53,7 +53,8 @@ bool ScriptTarget::Resolve(std::string_view target, std::string_view component, 
   if (target == "*") {
     out.type_ = findType();
     if (!out.type_) return false;
-    if (!out.type_->isComponent) return error = "\"*\" needs a component type, not " + out.type_->name, false;
+    if (!out.type_->isComponent)
+      return error = "\"*\" needs a component type, not " + out.type_->name, false;
     out.object_ = FindFirstWith(*out.type_);
     if (!out.object_) return error = "no object has a " + out.type_->name, false;
   } else {
@@ -122,7 +123,8 @@ bool ScriptTarget::Read(const FieldPath& path, bool oneShot, Value& out, std::st
     if (!f->get) return error = type_->name + "." + f->name + " cannot be read", false;
     if (f->is(kOneShot) && !oneShot)
       return error = type_->name + "." + f->name +
-                     " is a one-shot property (reading it changes it); add \"oneShot\": true to read it",
+                     " is a one-shot property (reading it changes it); add \"oneShot\": true to "
+                     "read it",
              false;
     whole = f->get(self_);
   }
@@ -177,9 +179,11 @@ bool ScriptTarget::Call(std::string_view opName, const Value* arg, std::string& 
   }
   const OperationInfo* op = type_->FindOperation(opName, arg ? &a : nullptr);
   if (!op) {
-    if (!type_->HasOperation(opName)) return error = type_->name + " has no operation \"" + std::string(opName) + "\"", false;
+    if (!type_->HasOperation(opName))
+      return error = type_->name + " has no operation \"" + std::string(opName) + "\"", false;
     if (!arg) return error = name + " needs an argument", false;
-    return error = name + " takes no " + std::string(Value::KindName(a.kind())) + " argument", false;
+    return error = name + " takes no " + std::string(Value::KindName(a.kind())) + " argument",
+           false;
   }
   if (op->arg == ArgKind::Object && a.isString()) {
     GameObject* go = ScriptActions::FindTarget(a.asString());

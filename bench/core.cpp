@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/TimedCalls.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimedCalls.h"
 
 using namespace ws;
 
@@ -62,8 +62,10 @@ static void BM_PlainVirtualLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<PlainBase>> items;
   for (int i = 0; i < n; ++i) {
-    if (i < n / 2) items.push_back(std::make_unique<PlainSpinner>());
-    else items.push_back(std::make_unique<PlainSpinnerB>());
+    if (i < n / 2)
+      items.push_back(std::make_unique<PlainSpinner>());
+    else
+      items.push_back(std::make_unique<PlainSpinnerB>());
   }
   std::vector<PlainBase*> list;
   for (auto& p : items) list.push_back(p.get());

@@ -1,5 +1,7 @@
 // Physics benchmarks: a busy step with our bookkeeping around Bullet, and texture-
 // coordinate ray casts against a dense mesh.
+#include "platform/physics/Physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsRope.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
@@ -106,9 +107,9 @@ void BM_UvRaycast(benchmark::State& state) {
       benchmark::DoNotOptimize(hit.textureCoord);
     }
   }
-  state.counters["per_cast"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCasts,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_cast"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCasts,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["hit_share"] =
       static_cast<double>(hits) / (static_cast<double>(state.iterations()) * kCasts);
   Engine::Reset();

@@ -47,34 +47,52 @@ void FillUi(UiDrawList& ui) {
   for (int i = 0; i < 8; ++i) {
     Rect r{20.0f + i * 150, h - 70, 140, 60};
     ui.AddQuad({r, {0, 0, 1, 1}, {0.95f, 0.6f, 0.1f, 1}, nullptr}, 1);
-    ui.AddText({nullptr, 22, "Button " + std::to_string(i), Color::White(), r, TextAnchor::MiddleCenter}, 1);
+    ui.AddText(
+        {nullptr, 22, "Button " + std::to_string(i), Color::White(), r, TextAnchor::MiddleCenter},
+        1);
   }
   ui.AddQuad({{w * 0.3f, 40, w * 0.4f, 16}, {0, 0, 1, 1}, {0.2f, 0.2f, 0.2f, 0.8f}, nullptr}, 1);
   ui.AddQuad({{w * 0.3f, 40, w * 0.25f, 16}, {0, 0, 1, 1}, {0.2f, 0.9f, 0.3f, 1}, nullptr}, 1);
-  ui.AddText({nullptr, 18, "62%", Color::White(), {w * 0.3f, 58, w * 0.4f, 24}, TextAnchor::MiddleCenter}, 1);
+  ui.AddText(
+      {nullptr, 18, "62%", Color::White(), {w * 0.3f, 58, w * 0.4f, 24}, TextAnchor::MiddleCenter},
+      1);
   // Joystick: base and knob as a fan of triangles.
   UiTriangles fan;
   for (int s = 0; s < 32; ++s) {
     float a0 = s * 2 * Mathf::PI / 32, a1 = (s + 1) * 2 * Mathf::PI / 32;
     Vector2 c{140, 140};
     fan.vertices.push_back({c, {0.5f, 0.5f}, {1, 1, 1, 0.3f}});
-    fan.vertices.push_back({c + 90.0f * Vector2(std::cos(a0), std::sin(a0)), {0, 0}, {1, 1, 1, 0.3f}});
-    fan.vertices.push_back({c + 90.0f * Vector2(std::cos(a1), std::sin(a1)), {0, 0}, {1, 1, 1, 0.3f}});
+    fan.vertices.push_back(
+        {c + 90.0f * Vector2(std::cos(a0), std::sin(a0)), {0, 0}, {1, 1, 1, 0.3f}});
+    fan.vertices.push_back(
+        {c + 90.0f * Vector2(std::cos(a1), std::sin(a1)), {0, 0}, {1, 1, 1, 0.3f}});
   }
   ui.AddTriangles(std::move(fan), 2);
   ui.AddQuad({{110, 110, 60, 60}, {0, 0, 1, 1}, {1, 1, 1, 0.8f}, nullptr}, 2);
   for (int i = 0; i < 4; ++i)
-    ui.AddText({nullptr, 28, "Level " + std::to_string(i + 1) + "  00:4" + std::to_string(i), {1, 1, 0.6f, 1},
-                {w - 320, h - 140 - i * 40.0f, 300, 36}, TextAnchor::MiddleRight}, 3);
-  ui.AddText({nullptr, 16, "Drive the excavator to the marked spot and lift the pallet onto the truck.",
-              Color::White(), {w * 0.5f - 200, h * 0.5f, 400, 80}, TextAnchor::UpperCenter, true}, 3);
+    ui.AddText({nullptr,
+                28,
+                "Level " + std::to_string(i + 1) + "  00:4" + std::to_string(i),
+                {1, 1, 0.6f, 1},
+                {w - 320, h - 140 - i * 40.0f, 300, 36},
+                TextAnchor::MiddleRight},
+               3);
+  ui.AddText({nullptr,
+              16,
+              "Drive the excavator to the marked spot and lift the pallet onto the truck.",
+              Color::White(),
+              {w * 0.5f - 200, h * 0.5f, 400, 80},
+              TextAnchor::UpperCenter,
+              true},
+             3);
 }
 
 BusyLevel& Level() {
   static BusyLevel level;
   if (level.ready) return level;
   std::string error;
-  if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false}, &error)) {
+  if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
+                             &error)) {
     return level;
   }
   Engine::Reset();
@@ -91,8 +109,9 @@ BusyLevel& Level() {
   ground->transform().SetLocalScale({8, 1, 8});
 
   const char* shapes[] = {"Cube", "Sphere", "Cylinder", "Capsule", "Cone"};
-  MaterialPtr materials[] = {Material::Create({0.9f, 0.6f, 0.1f, 1}), Material::Create({0.3f, 0.3f, 0.35f, 1}),
-                             Material::Create({0.8f, 0.2f, 0.15f, 1}), Material::Create({0.2f, 0.4f, 0.8f, 1})};
+  MaterialPtr materials[] = {
+      Material::Create({0.9f, 0.6f, 0.1f, 1}), Material::Create({0.3f, 0.3f, 0.35f, 1}),
+      Material::Create({0.8f, 0.2f, 0.15f, 1}), Material::Create({0.2f, 0.4f, 0.8f, 1})};
   for (int i = 0; i < 500; ++i) {
     auto* r = GameObject::Create("Prop")->AddComponent<MeshRenderer>();
     r->mesh = Mesh::BuiltIn(shapes[i % 5]);
@@ -137,7 +156,8 @@ void Frame(benchmark::State& state) {
       static_cast<double>(after.shadowMoving - before.shadowMoving) / frames;
   state.counters["drawCalls"] = after.drawCalls;
   state.counters["triangles"] = static_cast<double>(after.triangles);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["batches"] = Graphics::stats().batches;
   state.counters["visible"] = Graphics::stats().visible;
   state.counters["coarse"] = Graphics::stats().coarse;
@@ -173,7 +193,8 @@ void FrameCpuSide(benchmark::State& state) {
     glyphs.clear();
     for (const UiDrawItem& item : ui.items)
       if (const auto* text = std::get_if<UiText>(&item.shape))
-        Font::Default()->Layout(text->text, text->pixelSize, text->rect, text->alignment, text->wrap, glyphs);
+        Font::Default()->Layout(text->text, text->pixelSize, text->rect, text->alignment,
+                                text->wrap, glyphs);
     benchmark::DoNotOptimize(frame.instances.data());
     benchmark::DoNotOptimize(glyphs.data());
   }

@@ -2,16 +2,16 @@
 // library side by side, same ease, same work per tween: step and store the value), and
 // starting plus completing 10,000 tweens per frame. Heap allocations during the timed
 // loops are counted through the replaced global operator new below.
+#include "platform/tween/Tween.h"
+
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-#include <tweeny/tweeny.h>
-
-#include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
 // ---- heap allocation counter (whole executable) ----
@@ -46,9 +46,9 @@ namespace {
 using ws::Tween;
 using ws::TweenSystem;
 
-constexpr float kStep = 0.016f;    // seconds per frame
-constexpr int kStepMs = 16;        // the same frame for tweeny, which counts in ticks
-constexpr float kLong = 1000.0f;   // seconds: no tween ends during a benchmark
+constexpr float kStep = 0.016f;   // seconds per frame
+constexpr int kStepMs = 16;       // the same frame for tweeny, which counts in ticks
+constexpr float kLong = 1000.0f;  // seconds: no tween ends during a benchmark
 constexpr int kLongMs = 1000000;
 
 long long HeapAllocations() { return gHeapAllocations.load(std::memory_order_relaxed); }
@@ -60,7 +60,8 @@ void BM_TweenUpdate(benchmark::State& state) {
   std::vector<float> values(n);
   for (int i = 0; i < n; ++i) {
     float* v = &values[i];
-    Tween::Float([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, kLong).SetEase(ws::Ease::OutQuad);
+    Tween::Float([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, kLong)
+        .SetEase(ws::Ease::OutQuad);
   }
   TweenSystem::Update(kStep, kStep);  // starts them: start values read
   const long long before = HeapAllocations();
@@ -112,9 +113,9 @@ void BM_TweenCreateComplete(benchmark::State& state) {
   const long long before = HeapAllocations();
   for (auto _ : state) frame();
   state.counters["heap_allocs"] = static_cast<double>(HeapAllocations() - before);
-  state.counters["per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                   benchmark::Counter::kIsRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   if (completed != static_cast<long long>(state.iterations() + 1) * n)
     state.SkipWithError("not every tween completed in its frame");
   TweenSystem::Clear();
@@ -131,14 +132,15 @@ void BM_TweenyCreateComplete(benchmark::State& state) {
   const long long before = HeapAllocations();
   for (auto _ : state) {
     for (int i = 0; i < n; ++i)
-      tweens.push_back(tweeny::from(values[i]).to(1.0f).during(kStepMs / 2).via(tweeny::easing::quadraticOut));
+      tweens.push_back(
+          tweeny::from(values[i]).to(1.0f).during(kStepMs / 2).via(tweeny::easing::quadraticOut));
     for (int i = 0; i < n; ++i) values[i] = tweens[i].step(kStepMs);
     tweens.clear();
   }
   state.counters["heap_allocs"] = static_cast<double>(HeapAllocations() - before);
-  state.counters["per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                   benchmark::Counter::kIsRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   benchmark::DoNotOptimize(values.data());
 }
 BENCHMARK(BM_TweenyCreateComplete)->Arg(10000)->Iterations(100)->Unit(benchmark::kMicrosecond);

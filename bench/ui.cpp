@@ -35,7 +35,9 @@ GameObject& Child(Transform& parent, const std::string& name, Vector2 at, Vector
 }
 
 // (Appending avoids a false -Wrestrict of GCC 12 on "literal" + std::string.)
-std::string Name(const char* prefix, int i) { return std::string(prefix).append(std::to_string(i)); }
+std::string Name(const char* prefix, int i) {
+  return std::string(prefix).append(std::to_string(i));
+}
 
 // Returns the number of graphics built.
 int BuildScreen() {
@@ -46,12 +48,13 @@ int BuildScreen() {
   canvas->AddComponent<Canvas>();
   int graphics = 0;
   for (int p = 0; p < 8; ++p) {
-    GameObject& panel = Child(canvas->transform(), Name("Panel", p), {float(p % 4) * 320, float(p / 4) * 360},
-                              {320, 360});
+    GameObject& panel = Child(canvas->transform(), Name("Panel", p),
+                              {float(p % 4) * 320, float(p / 4) * 360}, {320, 360});
     panel.AddComponent<Image>();
     ++graphics;
     for (int b = 0; b < 20; ++b) {
-      GameObject& btn = Child(panel.transform(), Name("B", b), {float(b % 4) * 80, float(b / 4) * 60}, {70, 50});
+      GameObject& btn =
+          Child(panel.transform(), Name("B", b), {float(b % 4) * 80, float(b / 4) * 60}, {70, 50});
       btn.AddComponent<Image>();
       btn.AddComponent<HoldButton>()->axisName = "MCLR";
       GameObject& label = Child(btn.transform(), "Label", {0, 0}, {70, 50});

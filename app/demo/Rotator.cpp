@@ -12,7 +12,8 @@ void Rotator::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime()
 
 void Rotator::Reverse() {
   degreesPerSecond = -degreesPerSecond;
-  Log::Info(gameObject().name + " turns the other way: " + FormatFloat(degreesPerSecond.y) + " degrees per second");
+  Log::Info(gameObject().name + " turns the other way: " + FormatFloat(degreesPerSecond.y) +
+            " degrees per second");
 }
 
 void Rotator::Reflect(TypeBuilder<Rotator>& t) {

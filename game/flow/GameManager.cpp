@@ -44,8 +44,8 @@ void GameManager::Start() {
   if (ui->UICamera)
     if (auto* listener = ui->UICamera->GetComponent<AudioListener>()) listener->SetEnabled(false);
   if (ui->BlackScreen && hideStartedListener_ == 0)
-    hideStartedListener_ = ui->BlackScreen->onHideStarted.AddListener(
-        [self = Ref<GameManager>(this)] {
+    hideStartedListener_ =
+        ui->BlackScreen->onHideStarted.AddListener([self = Ref<GameManager>(this)] {
           if (self) self->LateStart();
         });
 }
@@ -58,8 +58,8 @@ void GameManager::LateStart() {
     if (hideStartedListener_) ui->BlackScreen->onHideStarted.RemoveListener(hideStartedListener_);
     hideStartedListener_ = 0;
     if (hideFinishedListener_ == 0)
-      hideFinishedListener_ = ui->BlackScreen->onHideFinished.AddListener(
-          [self = Ref<GameManager>(this)] {
+      hideFinishedListener_ =
+          ui->BlackScreen->onHideFinished.AddListener([self = Ref<GameManager>(this)] {
             if (self) self->LateStart1();
           });
   }

@@ -16,9 +16,10 @@ void InvokeFadeEffect::_Invoke() {
   ui->BlackScreen->Show();
   // One handler at a time: a second run before the cover is up still ends in one Done.
   if (shownListener_ == 0)
-    shownListener_ = ui->BlackScreen->onShowFinished.AddListener([self = Ref<InvokeFadeEffect>(this)] {
-      if (self) self->OnShown();
-    });
+    shownListener_ =
+        ui->BlackScreen->onShowFinished.AddListener([self = Ref<InvokeFadeEffect>(this)] {
+          if (self) self->OnShown();
+        });
 }
 
 void InvokeFadeEffect::OnShown() {
@@ -28,7 +29,8 @@ void InvokeFadeEffect::OnShown() {
 
 void InvokeFadeEffect::StopListening() {
   UIManager* ui = UIManager::instance.get();
-  if (ui && ui->BlackScreen && shownListener_) ui->BlackScreen->onShowFinished.RemoveListener(shownListener_);
+  if (ui && ui->BlackScreen && shownListener_)
+    ui->BlackScreen->onShowFinished.RemoveListener(shownListener_);
   shownListener_ = 0;
 }
 

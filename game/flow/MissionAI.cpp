@@ -38,7 +38,8 @@ void MissionAI::Start() {
     if (!first.Statement.empty() && ui) {
       ui->SetObjectiveText(first.Statement);
       const int bar = static_cast<int>(Control::ProgressBar);
-      GameObject* group = bar < static_cast<int>(ui->Controls.size()) ? ui->Controls[bar].get() : nullptr;
+      GameObject* group =
+          bar < static_cast<int>(ui->Controls.size()) ? ui->Controls[bar].get() : nullptr;
       progress = group ? group->GetComponentInChildren<Slider>(true) : nullptr;
       if (progress) {
         progress->SetMinValue(0);
@@ -90,7 +91,8 @@ void MissionAI::OnClickStart() {
 
 void MissionAI::TweenBar(float to) {
   Slider* bar = progress.get();
-  Tween::Float(*bar, [bar] { return bar->value(); }, [bar](float v) { bar->SetValue(v); }, to, 0.5f);
+  Tween::Float(
+      *bar, [bar] { return bar->value(); }, [bar](float v) { bar->SetValue(v); }, to, 0.5f);
 }
 
 void MissionAI::MissionDone() {
@@ -120,7 +122,8 @@ void MissionAI::ResetMissionAI() { count = 0; }
 
 Routine MissionAI::TaskCompleted() {
   allow = false;  // reports during the pause between objectives are lost
-  if (index >= 0 && index < static_cast<int>(objective.size())) objective[index].onTaskComplete.Invoke();
+  if (index >= 0 && index < static_cast<int>(objective.size()))
+    objective[index].onTaskComplete.Invoke();
   co_await WaitForSeconds{1};
   allow = true;
   UIManager* ui = UIManager::instance.get();
@@ -130,7 +133,8 @@ Routine MissionAI::TaskCompleted() {
     if (ui) {
       ui->SetObjectiveText(objective[index].Statement);
       flow::Show(ui->MissionStatement);
-      if (!LevelProgress && progress) progress->SetMaxValue(static_cast<float>(objective[index].count));
+      if (!LevelProgress && progress)
+        progress->SetMaxValue(static_cast<float>(objective[index].count));
       TaskRelatedControls();
     }
     co_return;
@@ -192,8 +196,9 @@ void MissionAI::Reflect(TypeBuilder<MissionAI>& t) {
   t.Static("instance", &MissionAI::instance, kReadOnly);
   t.Field("progress", &MissionAI::progress);
   t.Field("progresstext", &MissionAI::progresstext);
-  t.Property("timespan", [](const MissionAI& m) { return m.timespan.totalSeconds; }, nullptr,
-             kNotSerialized);
+  t.Property(
+      "timespan", [](const MissionAI& m) { return m.timespan.totalSeconds; }, nullptr,
+      kNotSerialized);
   t.Field("timer", &MissionAI::timer);
   t.Field("timerfill", &MissionAI::timerfill);
   t.Field("time", &MissionAI::time);

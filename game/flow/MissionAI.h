@@ -28,11 +28,11 @@ namespace ws {
 class MissionAI : public Component {
  public:
   struct Objective {
-    std::string Statement;                 // shown in the mission statement panel
-    int count = 0;                         // task reports that finish the objective
+    std::string Statement;                  // shown in the mission statement panel
+    int count = 0;                          // task reports that finish the objective
     std::vector<Control> DeactiveControls;  // switched off when the objective begins
     std::vector<Control> ActiveControls;    // switched on when the objective begins
-    GameEvent onTaskComplete;              // raised when the objective is finished
+    GameEvent onTaskComplete;               // raised when the objective is finished
 
     static void Reflect(TypeBuilder<Objective>& t);
   };
@@ -51,12 +51,12 @@ class MissionAI : public Component {
   int test_task = 0;           // 1-based objective to begin at when testing
   bool allow = false;          // reports are accepted
   static inline Ref<MissionAI> instance;
-  Ref<Slider> progress;        // the ProgressBar group's slider
-  Ref<Text> progresstext;      // percentage, on the bar's first child
-  TimeSpan timespan;           // elapsed time of the level
-  Ref<Text> timer;             // elapsed-time display (the screen manager's)
-  Ref<Image> timerfill;        // time-left gauge (the screen manager's)
-  int time = 0;                // elapsed whole seconds
+  Ref<Slider> progress;    // the ProgressBar group's slider
+  Ref<Text> progresstext;  // percentage, on the bar's first child
+  TimeSpan timespan;       // elapsed time of the level
+  Ref<Text> timer;         // elapsed-time display (the screen manager's)
+  Ref<Image> timerfill;    // time-left gauge (the screen manager's)
+  int time = 0;            // elapsed whole seconds
 
   void Start() override;
   void MissionDone();

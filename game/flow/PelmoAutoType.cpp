@@ -24,7 +24,8 @@ Routine PelmoAutoType::TypeText(Text* txt) {
   const std::string letters = message;
   Ref<Text> target(txt);
   for (size_t i = 0; i < letters.size();) {
-    const size_t n = std::min(SequenceLength(static_cast<unsigned char>(letters[i])), letters.size() - i);
+    const size_t n =
+        std::min(SequenceLength(static_cast<unsigned char>(letters[i])), letters.size() - i);
     if (!target) co_return;
     target->text.append(letters, i, n);
     i += n;

@@ -34,11 +34,14 @@ void PelmoPrivacyPolicyController::OnClickContinueButton() {
 
 void PelmoPrivacyPolicyController::OnClickQuitButton() { Application::Quit(); }
 
-void PelmoPrivacyPolicyController::OnClickPrivayButton() { Application::OpenURL(PrivacyPolicyLink()); }
+void PelmoPrivacyPolicyController::OnClickPrivayButton() {
+  Application::OpenURL(PrivacyPolicyLink());
+}
 
 void PelmoPrivacyPolicyController::Reflect(TypeBuilder<PelmoPrivacyPolicyController>& t) {
-  t.Property("PrivacyPolicyLink", [](const PelmoPrivacyPolicyController&) { return PrivacyPolicyLink(); },
-             nullptr, kNotSerialized);
+  t.Property(
+      "PrivacyPolicyLink", [](const PelmoPrivacyPolicyController&) { return PrivacyPolicyLink(); },
+      nullptr, kNotSerialized);
   t.Op("OnClickContinueButton", &PelmoPrivacyPolicyController::OnClickContinueButton);
   t.Op("OnClickQuitButton", &PelmoPrivacyPolicyController::OnClickQuitButton);
   t.Op("OnClickPrivayButton", &PelmoPrivacyPolicyController::OnClickPrivayButton);

@@ -11,7 +11,9 @@ Routine SplashScene::lateStart() {
   SceneManager::LoadScene("MainMenu", LoadSceneMode::Single);
 }
 
-void SplashScene::Reflect(TypeBuilder<SplashScene>& t) { t.Op("lateStart", &SplashScene::lateStart); }
+void SplashScene::Reflect(TypeBuilder<SplashScene>& t) {
+  t.Op("lateStart", &SplashScene::lateStart);
+}
 
 WORKSITE_COMPONENT(SplashScene)
 

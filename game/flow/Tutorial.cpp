@@ -36,8 +36,9 @@ void Tutorial::AnimateHand() {
     return;
   }
   Ref<Tutorial> self(this);
-  Tween::Vector2(*hand, [hand] { return hand->anchoredPosition; },
-                 [hand](Vector2 p) { hand->anchoredPosition = p; }, kHandTarget, kHandRunSeconds)
+  Tween::Vector2(
+      *hand, [hand] { return hand->anchoredPosition; },
+      [hand](Vector2 p) { hand->anchoredPosition = p; }, kHandTarget, kHandRunSeconds)
       .SetLoops(kHandRuns, LoopType::Restart)
       .OnComplete([self] {
         if (self) self->OnMovementComplete.Invoke();

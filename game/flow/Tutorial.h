@@ -21,13 +21,13 @@ class Tutorial : public Component {
   static constexpr int kHandRuns = 3;
   static inline const Vector2 kHandTarget{500, 400};  // anchored position, canvas units
 
-  GameEvent OnStart;             // raised at start
-  GameEvent OnMovement;          // raised when the hand animation begins
-  GameEvent OnMovementComplete;  // raised when the hand animation has played
-  GameEvent OnTutorialComplete;  // raised when the tutorial ends
+  GameEvent OnStart;                // raised at start
+  GameEvent OnMovement;             // raised when the hand animation begins
+  GameEvent OnMovementComplete;     // raised when the hand animation has played
+  GameEvent OnTutorialComplete;     // raised when the tutorial ends
   Ref<RectTransform> JoyStickHand;  // the pointing hand
-  float delta = 100;             // look input the player makes first (reference pixels)
-  float input_delta = 0;         // look input made so far
+  float delta = 100;                // look input the player makes first (reference pixels)
+  float input_delta = 0;            // look input made so far
   static inline Ref<Tutorial> Instance;
 
   void MovementCompleted();

@@ -32,7 +32,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-
 namespace ws {
 
 class UIManager : public Component {
@@ -53,8 +52,8 @@ class UIManager : public Component {
   Ref<Panel> BackGround;  // menu backdrop panel
   Ref<Panel> MainMenu;
   Ref<Panel> LevelSelection;
-  Ref<Panel> Loading;  // holds load and loadingtext
-  Ref<Panel> GamePlay;  // HUD: clock, time-left gauge, pause button
+  Ref<Panel> Loading;      // holds load and loadingtext
+  Ref<Panel> GamePlay;     // HUD: clock, time-left gauge, pause button
   Ref<Panel> BlackScreen;  // full-screen cover of fades and level starts
   Ref<Panel> Pause;
   Ref<Panel> GameOver;
@@ -62,12 +61,12 @@ class UIManager : public Component {
   Ref<Panel> Exit;
   Ref<Panel> MissionStatement;  // current objective; its first button starts the mission
   Ref<Text> ObjectiveText;
-  Ref<Camera> UICamera;  // menu camera; its listener is off while a level runs
-  Ref<TouchControls> touchControls; // on-screen control layer, disabled while loading
+  Ref<Camera> UICamera;                   // menu camera; its listener is off while a level runs
+  Ref<TouchControls> touchControls;       // on-screen control layer, disabled while loading
   std::vector<Ref<GameObject>> Controls;  // control groups, indexed by Control
-  Ref<Text> timer;   // mission clock
-  Ref<Image> fill;   // mission time-left gauge
-  Ref<GameObject> Background;  // menus-only scene object (not the BackGround panel)
+  Ref<Text> timer;                        // mission clock
+  Ref<Image> fill;                        // mission time-left gauge
+  Ref<GameObject> Background;             // menus-only scene object (not the BackGround panel)
   std::shared_ptr<AsyncOperation> async;  // the gameplay scene load in progress
   std::string strbuilder;                 // the loading percentage being built
   Ref<Text> ObjectiveStrip;               // HUD copy of the objective, under the top bar

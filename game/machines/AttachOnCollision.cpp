@@ -29,9 +29,9 @@ void AttachOnCollision::Start() {
   if (!RequiredSet(*this)) idle_ = true;  // see the Check rules in Reflect
   // Picking up needs no loads list; releasing in sequence past its end points at nothing.
   if (pickables.size() < positions.size())
-    Log::Error(gameObject().path() + " AttachOnCollision.pickables: " +
-               std::to_string(pickables.size()) + " loads for " + std::to_string(positions.size()) +
-               " positions");
+    Log::Error(gameObject().path() +
+               " AttachOnCollision.pickables: " + std::to_string(pickables.size()) + " loads for " +
+               std::to_string(positions.size()) + " positions");
 }
 
 void AttachOnCollision::OnTriggerEnter(Collider& other) {

@@ -31,27 +31,27 @@ namespace ws {
 
 class AttachOnCollision : public Component {
  public:
-  bool use_rot = false;          // tween a held load's local rotation to `rot`
-  bool use_child = false;        // hang loads under `child` instead of the hook itself
-  Vector3 rot{0, 0, 0};          // degrees, local Euler rotation of a held load
-  Ref<Transform> child;          // grip point (with use_child)
+  bool use_rot = false;               // tween a held load's local rotation to `rot`
+  bool use_child = false;             // hang loads under `child` instead of the hook itself
+  Vector3 rot{0, 0, 0};               // degrees, local Euler rotation of a held load
+  Ref<Transform> child;               // grip point (with use_child)
   static inline bool Picked = false;  // any hook in the scene holds a load
-  std::string tagToAttach;       // tag a collider needs to be picked up
-  std::string newtag;            // tag of a load while held (and 0.25 s after release)
-  std::string droptag;           // tag of drop objects: recognised, no effect
-  bool oldtag = true;            // after release: tagToAttach again (true) or "Untagged"
-  bool add_rigidbody = true;     // at release, a body for the load if the hook has one
-  bool addnew_rigidboy = false;  // at release, a body for the load in any case
-  bool disbale_colliders = false;  // trigger flag of the load's colliders while held
-  bool change_layer = true;      // at pick-up, the load moves to the hook's layer
-  bool remain_trigger = false;   // at release, trigger flag of the load's first collider
-  Ref<Collider> pick_collider;   // optional, switched off at pick-up
-  Ref<Collider> drop_collider;   // optional, switched on at pick-up
-  Ref<GameObject> picked;        // the load held now
-  Ref<GameObject> lastobject;    // the load released last
+  std::string tagToAttach;            // tag a collider needs to be picked up
+  std::string newtag;                 // tag of a load while held (and 0.25 s after release)
+  std::string droptag;                // tag of drop objects: recognised, no effect
+  bool oldtag = true;                 // after release: tagToAttach again (true) or "Untagged"
+  bool add_rigidbody = true;          // at release, a body for the load if the hook has one
+  bool addnew_rigidboy = false;       // at release, a body for the load in any case
+  bool disbale_colliders = false;     // trigger flag of the load's colliders while held
+  bool change_layer = true;           // at pick-up, the load moves to the hook's layer
+  bool remain_trigger = false;        // at release, trigger flag of the load's first collider
+  Ref<Collider> pick_collider;        // optional, switched off at pick-up
+  Ref<Collider> drop_collider;        // optional, switched on at pick-up
+  Ref<GameObject> picked;             // the load held now
+  Ref<GameObject> lastobject;         // the load released last
   GameEvent onAttach;
   GameEvent onDetach;
-  float mass = 100;              // kg given at release; the last picked body's mass
+  float mass = 100;                       // kg given at release; the last picked body's mass
   std::vector<Ref<Transform>> pickables;  // the level's loads, in order
   std::vector<Ref<Transform>> positions;  // their placement targets, same order
   bool use_position_pointing = false;     // at pick-up, reveal the current target
@@ -76,7 +76,7 @@ class AttachOnCollision : public Component {
   void OnTriggerEnter(Collider& other) override;
   void PickUp(GameObject& load);
 
-  int count = 0;  // only grows; never passes the last index of positions
+  int count = 0;       // only grows; never passes the last index of positions
   bool idle_ = false;  // its grip point is missing
 };
 

@@ -21,9 +21,9 @@ namespace ws {
 
 class ButtonRelay : public Component {
  public:
-  std::string button;         // absolute path of the button, e.g. "/Canvas/Controls/X/Release"
+  std::string button;  // absolute path of the button, e.g. "/Canvas/Controls/X/Release"
   KeyCode key = KeyCode::None;
-  GameEvent onClick;          // runs on each click of the button (or the key)
+  GameEvent onClick;  // runs on each click of the button (or the key)
 
   static void Reflect(TypeBuilder<ButtonRelay>& t);
 

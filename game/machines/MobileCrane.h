@@ -26,32 +26,32 @@ namespace ws {
 
 class MobileCrane : public Component {
  public:
-  Ref<Transform> body;   // slewing superstructure, turns about its local y
-  Ref<Transform> lBow;   // boom, luffs about its local x
-  Ref<Transform> arm2;   // first telescopic section, slides along its local z
-  Ref<Transform> arm3;   // second telescopic section, slides along its local z
-  float minBody = 0;     // degrees, signed body angle limits
+  Ref<Transform> body;  // slewing superstructure, turns about its local y
+  Ref<Transform> lBow;  // boom, luffs about its local x
+  Ref<Transform> arm2;  // first telescopic section, slides along its local z
+  Ref<Transform> arm3;  // second telescopic section, slides along its local z
+  float minBody = 0;    // degrees, signed body angle limits
   float maxBody = 0;
-  float minLBow = 0;     // degrees, signed boom angle limits
+  float minLBow = 0;  // degrees, signed boom angle limits
   float maxLBow = 0;
-  float maxArmEx = 0;    // local length: lower bound of a section's z (negative input)
-  float minArmEx = 0;    // local length: upper bound of a section's z (positive input)
-  float StateBody = 0;   // slewing input read this step, -1..1
-  float StateLBow = 0;   // luffing input read this step, -1..1
-  float StateRope = 0;   // rope input truncated toward zero: -1, 0 or 1
-  float StateArm = 0;    // telescope input read this step, -1..1
+  float maxArmEx = 0;        // local length: lower bound of a section's z (negative input)
+  float minArmEx = 0;        // local length: upper bound of a section's z (positive input)
+  float StateBody = 0;       // slewing input read this step, -1..1
+  float StateLBow = 0;       // luffing input read this step, -1..1
+  float StateRope = 0;       // rope input truncated toward zero: -1, 0 or 1
+  float StateArm = 0;        // telescope input read this step, -1..1
   Ref<Transform> position;   // optional point that `projector` follows
   Ref<Transform> projector;  // kept at `position`'s world position
   std::string bodycontroll;  // axis names
   std::string LBowRotation;
   std::string ropecontroll;
   std::string ArmEx;
-  Ref<PhysicsRope> Rope;         // optional hoist rope
-  float RopeExtensionSpeed = 0;  // metres per second paid out
-  float RopeShortenSpeed = 0;    // subtracted from RopeExtensionSpeed when hauling in
-  Vector3 speedY{0, 0.4f, 0};    // degrees per step at full slewing input
-  Vector3 speedX{0.4f, 0, 0};    // degrees per step at full luffing input
-  Vector3 armspeed{0, 0, 0.01f}; // local length per step at full telescope input
+  Ref<PhysicsRope> Rope;          // optional hoist rope
+  float RopeExtensionSpeed = 0;   // metres per second paid out
+  float RopeShortenSpeed = 0;     // subtracted from RopeExtensionSpeed when hauling in
+  Vector3 speedY{0, 0.4f, 0};     // degrees per step at full slewing input
+  Vector3 speedX{0.4f, 0, 0};     // degrees per step at full luffing input
+  Vector3 armspeed{0, 0, 0.01f};  // local length per step at full telescope input
 
   // The demanded rope extension, metres.
   float ropeExtension() const { return m_fRopeExtension; }

@@ -14,7 +14,7 @@ namespace ws {
 class Animation : public Component {
  public:
   std::vector<AnimationClip> clips;
-  std::string clip;               // played by Play() and at start when playAutomatically
+  std::string clip;  // played by Play() and at start when playAutomatically
   bool playAutomatically = true;
 
   // Starts `name` from its beginning. False (and a warning) when there is no such clip.

@@ -20,14 +20,14 @@ namespace ws {
 class Transform;
 
 struct PositionKey {
-  float time = 0;         // seconds
-  Vector3 value{0};       // local position
+  float time = 0;    // seconds
+  Vector3 value{0};  // local position
   static void Reflect(TypeBuilder<PositionKey>& t);
 };
 
 struct RotationKey {
-  float time = 0;         // seconds
-  Vector3 euler{0};       // local Euler angles, degrees
+  float time = 0;    // seconds
+  Vector3 euler{0};  // local Euler angles, degrees
   static void Reflect(TypeBuilder<RotationKey>& t);
 };
 

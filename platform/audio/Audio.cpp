@@ -25,7 +25,7 @@ struct State {
   float effectsVolume = 1;  // every other source
   bool hooked = false;
   bool resetHookAdded = false;
-  std::vector<Ref<AudioSource>> sounding;  // sources that have voices
+  std::vector<Ref<AudioSource>> sounding;     // sources that have voices
   std::vector<Ref<AudioListener>> listeners;  // enabled listeners, most recent last
 };
 

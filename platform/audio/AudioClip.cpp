@@ -12,7 +12,9 @@ namespace ws {
 
 namespace {
 
-uint32_t Read32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Read32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 constexpr uint16_t kFormatPcm = 1;
@@ -33,10 +35,14 @@ int16_t ToInt16(const uint8_t* p, int bits, bool isFloat) {
     return static_cast<int16_t>(std::lround(f * 32767.0f));
   }
   switch (bits) {
-    case 8: return static_cast<int16_t>((int(p[0]) - 128) << 8);  // 8-bit WAV is unsigned
-    case 16: return static_cast<int16_t>(Read16(p));
-    case 24: return static_cast<int16_t>(Read16(p + 1));         // keep the top 16 bits
-    default: return static_cast<int16_t>(Read16(p + 2));         // 32-bit
+    case 8:
+      return static_cast<int16_t>((int(p[0]) - 128) << 8);  // 8-bit WAV is unsigned
+    case 16:
+      return static_cast<int16_t>(Read16(p));
+    case 24:
+      return static_cast<int16_t>(Read16(p + 1));  // keep the top 16 bits
+    default:
+      return static_cast<int16_t>(Read16(p + 2));  // 32-bit
   }
 }
 
@@ -59,7 +65,9 @@ std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
 }  // namespace
 
 AudioClip::AudioClip(std::string n, std::vector<int16_t> samples, int channels, int sampleRate)
-    : name(std::move(n)), samples_(std::move(samples)), channels_(channels < 1 ? 1 : channels),
+    : name(std::move(n)),
+      samples_(std::move(samples)),
+      channels_(channels < 1 ? 1 : channels),
       sampleRate_(sampleRate < 1 ? 1 : sampleRate) {
   frames_ = static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
   samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_));
@@ -69,11 +77,14 @@ AudioClip::~AudioClip() {
   if (deviceBuffer) audio_detail::ReleaseClipBuffer(*this);
 }
 
-float AudioClip::length() const { return static_cast<float>(frames_) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const {
+  return static_cast<float>(frames_) / static_cast<float>(sampleRate_);
+}
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> b, std::string name,
                                               std::string* error) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0)
     return Fail(error, "not a RIFF/WAVE file"), nullptr;
   uint16_t format = 0, channels = 0, bits = 0;
   uint32_t rate = 0;
@@ -111,19 +122,22 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> b, std::s
     return Fail(error, "unsupported sample size " + std::to_string(bits) + " bits"), nullptr;
   if (channels < 1 || channels > 2)
     return Fail(error, "unsupported channel count " + std::to_string(channels)), nullptr;
-  if (rate < 1 || rate > 384000) return Fail(error, "bad sample rate " + std::to_string(rate)), nullptr;
+  if (rate < 1 || rate > 384000)
+    return Fail(error, "bad sample rate " + std::to_string(rate)), nullptr;
   size_t bytesPerSample = bits / 8;
   size_t count = dataSize / bytesPerSample;
   count -= count % channels;
   std::vector<int16_t> samples(count);
   for (size_t i = 0; i < count; ++i) samples[i] = ToInt16(data + i * bytesPerSample, bits, isFloat);
-  return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, static_cast<int>(rate));
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels,
+                                     static_cast<int>(rate));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot open file"), nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   return LoadWav(bytes, path, error);
 }
 
@@ -144,15 +158,18 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
-std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float seconds, float hz, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float seconds, float hz,
+                                           int sampleRate) {
   size_t n = static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f);
   std::vector<int16_t> s(n);
   for (size_t i = 0; i < n; ++i)
-    s[i] = static_cast<int16_t>(std::lround(8000.0 * std::sin(2 * 3.14159265358979 * hz * double(i) / sampleRate)));
+    s[i] = static_cast<int16_t>(
+        std::lround(8000.0 * std::sin(2 * 3.14159265358979 * hz * double(i) / sampleRate)));
   return std::make_shared<AudioClip>(std::move(name), std::move(s), 1, sampleRate);
 }
 
-bool ValueCodec<AudioClipPtr>::From(const Value& v, AudioClipPtr& out, ReadContext*, std::string& err) {
+bool ValueCodec<AudioClipPtr>::From(const Value& v, AudioClipPtr& out, ReadContext*,
+                                    std::string& err) {
   if (v.isNull()) {
     out.reset();
     return true;

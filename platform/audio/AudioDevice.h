@@ -17,8 +17,8 @@ class AudioClip;
 
 // Per-voice settings, pushed every frame while the voice plays.
 struct VoiceParams {
-  float gain = 1;         // linear, 0..1
-  float pitch = 1;        // playback rate factor, > 0
+  float gain = 1;   // linear, 0..1
+  float pitch = 1;  // playback rate factor, > 0
   bool loop = false;
   // World position for 3-D sound; `spatialBlend` 0 plays at the listener (2-D), 1 fully
   // positional. Coordinates are the engine's (left-handed, z forward).

@@ -88,8 +88,10 @@ void AudioSource::Advance(float seconds) {
     main_.position += step;
     double len = main_.clip->length();
     if (main_.position >= len) {
-      if (main_.looping && len > 0) main_.position = std::fmod(main_.position, len);
-      else EndVoice(main_);
+      if (main_.looping && len > 0)
+        main_.position = std::fmod(main_.position, len);
+      else
+        EndVoice(main_);
     }
   }
   for (Voice& v : oneShots_) {

@@ -17,16 +17,16 @@ namespace ws {
 
 class AudioSource : public Component {
  public:
-  AudioClipPtr clip;          // what Play plays; none plays nothing
-  float volume = 1;           // 0..1
-  float pitch = 1;            // playback speed factor; 0 freezes the sound
-  bool loop = false;          // Play repeats the clip until Stop
-  bool playOnAwake = false;   // plays `clip` whenever the source becomes enabled and active
-  bool mute = false;          // plays on, unheard
-  bool music = false;         // follows Audio::musicVolume, else Audio::effectsVolume
-  float spatialBlend = 0;     // 0: 2-D (same everywhere), 1: fully 3-D at the object
-  float minDistance = 1;      // metres: full volume within
-  float maxDistance = 500;    // metres: no further roll-off beyond
+  AudioClipPtr clip;         // what Play plays; none plays nothing
+  float volume = 1;          // 0..1
+  float pitch = 1;           // playback speed factor; 0 freezes the sound
+  bool loop = false;         // Play repeats the clip until Stop
+  bool playOnAwake = false;  // plays `clip` whenever the source becomes enabled and active
+  bool mute = false;         // plays on, unheard
+  bool music = false;        // follows Audio::musicVolume, else Audio::effectsVolume
+  float spatialBlend = 0;    // 0: 2-D (same everywhere), 1: fully 3-D at the object
+  float minDistance = 1;     // metres: full volume within
+  float maxDistance = 500;   // metres: no further roll-off beyond
 
   void Play();
   void PlayOneShot(AudioClipPtr oneShot, float volumeScale = 1);

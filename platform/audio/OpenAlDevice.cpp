@@ -117,8 +117,8 @@ class OpenAlDevice final : public AudioDevice {
     alGetError();
     alGenBuffers(1, &b);
     ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(b, format, clip.data().data(), static_cast<ALsizei>(clip.data().size() * sizeof(int16_t)),
-                 clip.frequency());
+    alBufferData(b, format, clip.data().data(),
+                 static_cast<ALsizei>(clip.data().size() * sizeof(int16_t)), clip.frequency());
     if (alGetError() != AL_NO_ERROR) {
       Log::Warning("Audio: cannot upload clip " + clip.name);
       alDeleteBuffers(1, &b);

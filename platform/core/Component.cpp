@@ -5,8 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineScheduler.h"
-#include "platform/core/TimedCalls.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimedCalls.h"
 
 namespace ws {
 
@@ -123,7 +123,8 @@ void Component::Invoke(std::string_view operation, float delaySeconds) {
     Engine::Get().timedCalls().Schedule(*this, *op, Time::time() + std::max(0.0f, delaySeconds), 0);
 }
 
-void Component::InvokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds) {
+void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
+                                float repeatSeconds) {
   if (repeatSeconds <= 0) {
     Log::Error("InvokeRepeating needs a repeat time above 0: " + std::string(operation));
     return;

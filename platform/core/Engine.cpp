@@ -134,39 +134,39 @@ static void RunHooks(Engine::Impl& im, FramePhase phase) {
 
 // ---- component lists
 struct EngineInternals {
-static int32_t& IndexOf(const Component& c, int which) {
-  auto& t = ListIndexTable();
-  if (c.slot_ >= t.size()) t.resize(c.slot_ + 1, {-1, -1, -1});
-  return t[c.slot_][which];
-}
-static void ListAdd(CallbackListState& l, Component& c, int which) {
-  int32_t& index = IndexOf(c, which);
-  if (index >= 0) return;
-  index = static_cast<int32_t>(l.items.size());
-  l.items.push_back(&c);
-}
-static void ListRemove(CallbackListState& l, Component& c, int which) {
-  int32_t& index = IndexOf(c, which);
-  if (index < 0) return;
-  l.items[index] = nullptr;
-  index = -1;
-  l.dirty = true;
-}
-static void ListCompact(CallbackListState& l, int which) {
-  if (!l.dirty) return;
-  size_t w = 0;
-  for (Component* c : l.items)
-    if (c) {
-      IndexOf(*c, which) = static_cast<int32_t>(w);
-      l.items[w++] = c;
-    }
-  l.items.resize(w);
-  l.dirty = false;
-}
-template <class Call>
-static void RunList(CallbackListState& l, int which, Call call);
-static void DestroyComponentNow(Component* c);
-static void DestroyObjectNow(GameObject* go);
+  static int32_t& IndexOf(const Component& c, int which) {
+    auto& t = ListIndexTable();
+    if (c.slot_ >= t.size()) t.resize(c.slot_ + 1, {-1, -1, -1});
+    return t[c.slot_][which];
+  }
+  static void ListAdd(CallbackListState& l, Component& c, int which) {
+    int32_t& index = IndexOf(c, which);
+    if (index >= 0) return;
+    index = static_cast<int32_t>(l.items.size());
+    l.items.push_back(&c);
+  }
+  static void ListRemove(CallbackListState& l, Component& c, int which) {
+    int32_t& index = IndexOf(c, which);
+    if (index < 0) return;
+    l.items[index] = nullptr;
+    index = -1;
+    l.dirty = true;
+  }
+  static void ListCompact(CallbackListState& l, int which) {
+    if (!l.dirty) return;
+    size_t w = 0;
+    for (Component* c : l.items)
+      if (c) {
+        IndexOf(*c, which) = static_cast<int32_t>(w);
+        l.items[w++] = c;
+      }
+    l.items.resize(w);
+    l.dirty = false;
+  }
+  template <class Call>
+  static void RunList(CallbackListState& l, int which, Call call);
+  static void DestroyComponentNow(Component* c);
+  static void DestroyObjectNow(GameObject* go);
 };
 using EI = EngineInternals;
 
@@ -190,7 +190,8 @@ void Engine::OnComponentActivated(Component& c) {
     }
   } else {
     for (int w = 0; w < 3; ++w)
-      if (!(c.noCallbackMask_ & Component::kFrameCallbackBits[w])) EI::ListAdd(impl_->lists[w], c, w);
+      if (!(c.noCallbackMask_ & Component::kFrameCallbackBits[w]))
+        EI::ListAdd(impl_->lists[w], c, w);
   }
 }
 
@@ -228,7 +229,8 @@ void Engine::RunPendingStarts() {
       c->Start();
       if (!alive || !c->enabledState_) continue;
       for (int w = 0; w < 3; ++w)
-        if (!(c->noCallbackMask_ & Component::kFrameCallbackBits[w])) EI::ListAdd(impl_->lists[w], *c, w);
+        if (!(c->noCallbackMask_ & Component::kFrameCallbackBits[w]))
+          EI::ListAdd(impl_->lists[w], *c, w);
     }
   }
 }

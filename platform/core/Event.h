@@ -29,7 +29,7 @@ struct PersistentCall {
   std::string component;  // reflected type name, e.g. "MissionAI"
   std::string operation;  // reflected operation name, e.g. "MissionDone"
   bool hasArgument = false;
-  Value argument;         // bool, number, string or object reference
+  Value argument;  // bool, number, string or object reference
 };
 
 class GameEvent {

@@ -93,7 +93,8 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   }
   if (!self) return;
   std::vector<Ref<GameObject>> kids;
-  for (int i = 0; i < transform_->childCount(); ++i) kids.emplace_back(&transform_->GetChild(i)->gameObject());
+  for (int i = 0; i < transform_->childCount(); ++i)
+    kids.emplace_back(&transform_->GetChild(i)->gameObject());
   for (auto& k : kids)
     if (GameObject* g = k.get(); g && g->transform_->parent() == transform_)
       g->RefreshActiveInHierarchy(activeInHierarchy_);
@@ -115,7 +116,9 @@ void GameObject::MarkDestroying() {
 }
 
 int GameObject::childObjectCount() const { return transform_->childCount(); }
-GameObject* GameObject::childObject(int index) const { return &transform_->GetChild(index)->gameObject(); }
+GameObject* GameObject::childObject(int index) const {
+  return &transform_->GetChild(index)->gameObject();
+}
 GameObject* GameObject::parentObject() const {
   Transform* p = transform_->parent();
   return p ? &p->gameObject() : nullptr;
@@ -140,7 +143,8 @@ GameObject* GameObject::FindByPath(std::string_view path) {
   path.remove_prefix(1);
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (Scene* s : SceneManager::LoadedScenes())
     for (GameObject* root : s->GetRootGameObjects()) {
       if (root->name != rootName || root->IsDestroying()) continue;

@@ -163,8 +163,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   if (!includeInactive && !activeInHierarchy_) return out;
   for (T* t : GetComponents<T>()) out.push_back(t);
   for (int i = 0; i < childObjectCount(); ++i)
-    for (T* t : childObject(i)->GetComponentsInChildren<T>(includeInactive))
-      out.push_back(t);
+    for (T* t : childObject(i)->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
   return out;
 }
 

@@ -28,7 +28,7 @@ struct State {
   // by something else: kept as they are and written back, never dropped.
   std::map<std::string, Json, std::less<>> others;
   std::set<std::string, std::less<>> reported;  // keys read as the wrong kind, logged once
-  bool dirty = false;  // a change that is not on disk
+  bool dirty = false;                           // a change that is not on disk
 };
 
 State& S() {

@@ -58,7 +58,9 @@ struct EnumTable {
 };
 
 template <class E>
-concept RegisteredEnum = std::is_enum_v<E> && requires { EnumNames<E>::Table(); };
+concept RegisteredEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::Table();
+};
 
 // The value's name, or its decimal number when it is outside the enum.
 template <RegisteredEnum E>
@@ -177,14 +179,18 @@ struct IsRef<Ref<T>> : std::true_type {
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+    return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>)
+    return ArgKind::Float;
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
     return ArgKind::String;
   else if constexpr (std::is_pointer_v<D> || IsRef<D>::value || std::is_base_of_v<Object, D>)
     return ArgKind::Object;
-  else return ArgKind::Value;
+  else
+    return ArgKind::Value;
 }
 
 // Object argument: the referenced GameObject, or a Transform/component on it.
@@ -325,13 +331,21 @@ class TypeBuilder {
   template <class... A>
   struct Sig {};
   template <class R, class C, class... A>
-  static Sig<R, A...> Signature(R (C::*)(A...)) { return {}; }
+  static Sig<R, A...> Signature(R (C::*)(A...)) {
+    return {};
+  }
   template <class R, class C, class... A>
-  static Sig<R, A...> Signature(R (C::*)(A...) const) { return {}; }
+  static Sig<R, A...> Signature(R (C::*)(A...) const) {
+    return {};
+  }
   template <class R, class L, class Self, class... A>
-  static Sig<R, A...> LambdaSig(R (L::*)(Self, A...) const) { return {}; }
+  static Sig<R, A...> LambdaSig(R (L::*)(Self, A...) const) {
+    return {};
+  }
   template <class F>
-  static auto Signature(F) -> decltype(LambdaSig(&F::operator())) { return {}; }
+  static auto Signature(F) -> decltype(LambdaSig(&F::operator())) {
+    return {};
+  }
 
   template <class F, class R, class... A>
   void AddOp(std::string name, F fn, Sig<R, A...>) {

@@ -51,9 +51,7 @@ void Promise::unhandled_exception() {
   }
 }
 
-bool IsRoutineRunning(RoutineHandle handle) {
-  return Engine::Get().routines().IsRunning(handle);
-}
+bool IsRoutineRunning(RoutineHandle handle) { return Engine::Get().routines().IsRunning(handle); }
 
 // ---- scheduler
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -73,7 +71,8 @@ bool RoutineScheduler::Resume(size_t index) {
   running_.push_back(id);
   h.resume();  // may start routines: `entries_` can grow, so `e` is not used below
   running_.pop_back();
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
   if (h.done() && it != entries_.end()) it->stopped = true;
   if (running_.empty()) Sweep();
   return it != entries_.end() && !it->stopped;
@@ -116,16 +115,25 @@ void RoutineScheduler::ResumeReady() {
   ids.reserve(n);
   for (size_t i = 0; i < n; ++i) ids.push_back(entries_[i].id);
   for (uint64_t id : ids) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
     if (it == entries_.end() || it->stopped || !it->owner) continue;
     if (it->lastResumedFrame == frame) continue;  // already ran this frame
     const Routine::Wait& w = it->handle.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case Kind::Frame: ready = true; break;
-      case Kind::GameTime: ready = Time::time() >= w.until; break;
-      case Kind::RealTime: ready = Time::unscaledTime() >= w.until; break;
-      case Kind::Condition: ready = !w.ready || w.ready(); break;
+      case Kind::Frame:
+        ready = true;
+        break;
+      case Kind::GameTime:
+        ready = Time::time() >= w.until;
+        break;
+      case Kind::RealTime:
+        ready = Time::unscaledTime() >= w.until;
+        break;
+      case Kind::Condition:
+        ready = !w.ready || w.ready();
+        break;
     }
     if (ready) Resume(static_cast<size_t>(it - entries_.begin()));
   }

@@ -53,8 +53,8 @@ class Routine {
   // What a suspended routine waits for; read by the scheduler.
   struct Wait {
     enum class Kind { Frame, GameTime, RealTime, Condition } kind = Kind::Frame;
-    double until = 0;                 // GameTime / RealTime deadline
-    std::function<bool()> ready;      // Condition: resume when true
+    double until = 0;             // GameTime / RealTime deadline
+    std::function<bool()> ready;  // Condition: resume when true
   };
 
   struct promise_type {

@@ -12,8 +12,10 @@ namespace ws {
 // ---------------------------------------------------------------- Scene
 void Scene::AddRoot(GameObject* go, int index) {
   if (!rootSet_.insert(go).second) return;
-  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(go);
-  else roots_.insert(roots_.begin() + index, go);
+  if (index < 0 || index > static_cast<int>(roots_.size()))
+    roots_.push_back(go);
+  else
+    roots_.insert(roots_.begin() + index, go);
 }
 
 // Searched from the back: whole scenes are torn down last root first.
@@ -75,7 +77,8 @@ State& S() {
 
 void DestroySceneObjects(Scene& scene) {
   // OnDestroy of one root may destroy another: hold them weakly.
-  std::vector<Ref<GameObject>> roots(scene.GetRootGameObjects().begin(), scene.GetRootGameObjects().end());
+  std::vector<Ref<GameObject>> roots(scene.GetRootGameObjects().begin(),
+                                     scene.GetRootGameObjects().end());
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
     if (GameObject* g = it->get()) DestroyImmediate(g);
 }
@@ -155,7 +158,9 @@ CallbackList<Scene&> SceneManager::sceneUnloaded;
 void SceneManager::ActivateRoot(GameObject& root) { root.RefreshActiveInHierarchy(true); }
 
 void SceneManager::SetSceneBuilder(SceneBuilder builder) { S().builder = std::move(builder); }
-void SceneManager::SetBuildList(std::vector<std::string> entries) { S().buildList = std::move(entries); }
+void SceneManager::SetBuildList(std::vector<std::string> entries) {
+  S().buildList = std::move(entries);
+}
 const std::vector<std::string>& SceneManager::buildList() { return S().buildList; }
 
 int SceneManager::BuildIndexOf(std::string_view nameOrPath) {
@@ -183,7 +188,8 @@ static std::string EntryForIndex(int buildIndex) {
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   std::string e = EntryForIndex(buildIndex);
   if (e.empty()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " is not in the build list");
     return false;
   }
   return LoadScene(e, mode);
@@ -203,7 +209,8 @@ bool SceneManager::LoadScene(std::string_view nameOrPath, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
   std::string e = EntryForIndex(buildIndex);
   if (e.empty()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " is not in the build list");
     return nullptr;
   }
   return LoadSceneAsync(e, mode);
@@ -224,8 +231,10 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
 
 bool SceneManager::UnloadScene(std::string_view name) {
   if (!IsLoaded(name)) return false;
-  if (Engine::Get().inFrame()) UnloadSceneAsync(name);
-  else Unload(name);
+  if (Engine::Get().inFrame())
+    UnloadSceneAsync(name);
+  else
+    Unload(name);
   return true;
 }
 

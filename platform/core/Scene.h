@@ -87,7 +87,7 @@ class SceneManager {
   static Scene* GetActiveScene();
   static void SetActiveScene(Scene* scene);
   static Scene* GetSceneByName(std::string_view name);
-  static int sceneCount();             // loaded scenes, kept-across-loads scene excluded
+  static int sceneCount();  // loaded scenes, kept-across-loads scene excluded
   static Scene* GetSceneAt(int index);
   static bool IsLoaded(std::string_view name);
   // Every loaded scene in load order, the kept-across-loads scene last.

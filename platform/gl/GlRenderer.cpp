@@ -83,7 +83,8 @@ struct GlRenderer::Impl {
     for (size_t i = 0; i < m.vertices.size(); ++i) {
       Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
       Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0);
-      data.insert(data.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, n.x, n.y, n.z, uv.x, uv.y});
+      data.insert(data.end(),
+                  {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, n.x, n.y, n.z, uv.x, uv.y});
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
@@ -95,9 +96,11 @@ struct GlRenderer::Impl {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     // Locations 3-6 (model matrix) and 7 (colour) advance per instance; DrawBatch
     // points them into the instance buffer.
     for (int a = 3; a <= 7; ++a) {

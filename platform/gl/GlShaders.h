@@ -9,6 +9,6 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kFlatVertex;    // lines, billboards, UI: position, uv, colour
+extern const char* const kFlatVertex;  // lines, billboards, UI: position, uv, colour
 extern const char* const kFlatFragment;
 }  // namespace ws::glsl

@@ -13,7 +13,7 @@ namespace ws {
 
 class HoldButton : public Button {
  public:
-  std::string axisName;   // "" feeds no axis
+  std::string axisName;  // "" feeds no axis
   float axisValue = 1;
   KeyCode key = KeyCode::None;
 

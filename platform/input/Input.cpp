@@ -22,8 +22,8 @@ namespace ws {
 namespace {
 
 struct State {
-  std::array<bool, kKeyCount> keyboard{};   // keyboard and scripts
-  std::array<bool, kKeyCount> combined{};   // last combined held state
+  std::array<bool, kKeyCount> keyboard{};  // keyboard and scripts
+  std::array<bool, kKeyCount> combined{};  // last combined held state
   std::array<int64_t, kKeyCount> downFrame{}, upFrame{};
   std::array<int64_t, kKeyCount> pressFrame{};  // frame the keyboard (or a script) last pressed it
   std::vector<std::pair<KeyCode, bool>> queue;
@@ -33,7 +33,7 @@ struct State {
   std::map<const Object*, bool> layers;
   std::map<const Object*, int64_t> widgetSince;       // frame each widget last began feeding
   std::map<const Object*, int64_t> deferredReleases;  // tapped widgets, by frame of the tap
-  float sensitivity = -1;  // < 0: read the setting
+  float sensitivity = -1;                             // < 0: read the setting
   bool hooked = false;
   bool resetHookAdded = false;
 
@@ -258,8 +258,10 @@ void Input::SetWidgetKey(const Object* widget, KeyCode key, bool held) {
   if (key == KeyCode::None || key == KeyCode::Count) return;
   if (held) Feeding(widget);
   auto& keys = S().widgetKeys[widget];
-  if (held) keys.insert(key);
-  else keys.erase(key);
+  if (held)
+    keys.insert(key);
+  else
+    keys.erase(key);
   if (keys.empty()) S().widgetKeys.erase(widget);
   Refresh(key);
 }

@@ -33,7 +33,7 @@ enum Direction { kLeft, kRight, kDown, kUp };
 constexpr const char* kDirectionNames[] = {"left", "right", "down", "up"};
 struct Stick {
   std::array<std::vector<KeyCode>, 4> keys;
-  std::set<KeyCode> held;  // its keys held down now, pressed while it could be reached
+  std::set<KeyCode> held;   // its keys held down now, pressed while it could be reached
   bool deflecting = false;  // the keys deflect it now
 };
 

@@ -11,7 +11,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     if (n.size() != name.size()) continue;
     bool same = true;
     for (size_t i = 0; i < n.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(n[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+      same = std::tolower(static_cast<unsigned char>(n[i])) ==
+             std::tolower(static_cast<unsigned char>(name[i]));
     if (same) return static_cast<KeyCode>(v);
   }
   return std::nullopt;

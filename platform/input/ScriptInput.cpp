@@ -40,7 +40,8 @@ bool Axis(std::string_view name, float value, std::string* error) {
 
 bool Key(std::string_view identifier, bool down, std::string* error) {
   auto k = KeyCodeFromName(identifier);
-  if (!k || *k == KeyCode::None) return Fail(error, "unknown key \"" + std::string(identifier) + "\"");
+  if (!k || *k == KeyCode::None)
+    return Fail(error, "unknown key \"" + std::string(identifier) + "\"");
   Input::QueueKey(*k, down);
   return true;
 }
@@ -77,10 +78,15 @@ bool Pointer(std::string_view phase, Vector2 screen, int finger, std::string* er
   PointerEvent e;
   e.pointerId = finger;
   e.position = screen;
-  if (phase == "down") e.phase = PointerPhase::Down;
-  else if (phase == "move") e.phase = PointerPhase::Move;
-  else if (phase == "up") e.phase = PointerPhase::Up;
-  else return Fail(error, "pointer phase must be down, move or up, not \"" + std::string(phase) + "\"");
+  if (phase == "down")
+    e.phase = PointerPhase::Down;
+  else if (phase == "move")
+    e.phase = PointerPhase::Move;
+  else if (phase == "up")
+    e.phase = PointerPhase::Up;
+  else
+    return Fail(error,
+                "pointer phase must be down, move or up, not \"" + std::string(phase) + "\"");
   EventSystem::Queue(e);
   return true;
 }

@@ -19,8 +19,9 @@ void OnWindowEvent(const InputEvent& e) {
     case InputEventType::PointerDown:
     case InputEventType::PointerUp:
       if (e.pointerId == kMousePointerId && e.button != 1) return;  // only the left button touches
-      EventSystem::Process({e.type == InputEventType::PointerDown ? PointerPhase::Down : PointerPhase::Up,
-                            e.pointerId, e.position});
+      EventSystem::Process(
+          {e.type == InputEventType::PointerDown ? PointerPhase::Down : PointerPhase::Up,
+           e.pointerId, e.position});
       return;
     case InputEventType::PointerMove:
       if (e.pressed) EventSystem::Process({PointerPhase::Move, e.pointerId, e.position});

@@ -13,9 +13,9 @@ struct DownloadSettings {
   // curl counts this in whole seconds, so fractions round up.
   float lowSpeedSeconds = 20;
   int lowSpeedBytesPerSecond = 32;
-  float totalTimeoutSeconds = 60;          // whole transfer; 0 = no limit
-  size_t maxBodyBytes = 8 * 1024 * 1024;   // a longer body ends with an error
-  int maxRedirects = 5;                     // redirects followed (http and https only)
+  float totalTimeoutSeconds = 60;         // whole transfer; 0 = no limit
+  size_t maxBodyBytes = 8 * 1024 * 1024;  // a longer body ends with an error
+  int maxRedirects = 5;                   // redirects followed (http and https only)
 };
 
 }  // namespace ws

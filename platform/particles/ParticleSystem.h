@@ -20,8 +20,8 @@
 namespace ws {
 
 struct ParticleEmission {
-  bool enabled = true;       // continuous emission on/off
-  float rateOverTime = 10;   // particles per second while playing
+  bool enabled = true;      // continuous emission on/off
+  float rateOverTime = 10;  // particles per second while playing
   static void Reflect(TypeBuilder<ParticleEmission>& t);
 };
 
@@ -38,19 +38,19 @@ class ParticleSystem : public Component {
  public:
   bool playOnAwake = true;
   ParticleEmission emission;
-  float startLifetime = 2;       // seconds
-  float startSpeed = 5;          // m/s
-  float startSize = 0.1f;        // metres
-  float endSize = 0.1f;          // metres, at the end of life (linear over life)
+  float startLifetime = 2;  // seconds
+  float startSpeed = 5;     // m/s
+  float startSize = 0.1f;   // metres
+  float endSize = 0.1f;     // metres, at the end of life (linear over life)
   Color startColor = Color::White();
   Color endColor = Color::White();  // linear over life
-  float spread = 15;             // degrees, half-angle of the emission cone around forward
-  float gravityModifier = 1;     // multiple of Physics::gravity()
-  bool collision = true;         // collide with the physics world and report hits
-  int collidesWith = -1;         // layer mask
-  float bounce = 0;              // 0: a particle dies where it hits; > 0: it bounces
+  float spread = 15;                // degrees, half-angle of the emission cone around forward
+  float gravityModifier = 1;        // multiple of Physics::gravity()
+  bool collision = true;            // collide with the physics world and report hits
+  int collidesWith = -1;            // layer mask
+  float bounce = 0;                 // 0: a particle dies where it hits; > 0: it bounces
   int maxParticles = 1000;
-  uint32_t randomSeed = 1;       // each system has its own repeatable sequence
+  uint32_t randomSeed = 1;  // each system has its own repeatable sequence
 
   void Play();
   void Stop();   // no more emission; live particles run out

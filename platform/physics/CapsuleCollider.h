@@ -17,7 +17,9 @@ class CapsuleCollider final : public Collider {
 
  private:
   void Describe(const Vector3& scale, ColliderShape& out) const override;
-  std::span<const std::byte> ShapeSettings() const override { return FieldBytes(center, direction); }
+  std::span<const std::byte> ShapeSettings() const override {
+    return FieldBytes(center, direction);
+  }
 };
 
 }  // namespace ws

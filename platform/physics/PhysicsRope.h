@@ -23,16 +23,16 @@ class PhysicsScene;
 
 class PhysicsRope final : public Component {
  public:
-  Ref<Transform> topAnchor;       // where the rope leaves the machine; default: own transform
-  Ref<Rigidbody> load;            // the body hanging at the end (optional)
-  Vector3 loadAnchor{0, 0, 0};    // attach point in the load's frame, metres
-  float length = -1;              // metres at zero extension; < 0: anchor-to-load distance at start
-  float extensibleLength = 10;    // metres, the largest extension
-  float extension = 0;            // metres, the extension it starts with
-  int segments = 30;              // line segments for drawing
-  float width = 0.05f;            // metres, for drawing
+  Ref<Transform> topAnchor;     // where the rope leaves the machine; default: own transform
+  Ref<Rigidbody> load;          // the body hanging at the end (optional)
+  Vector3 loadAnchor{0, 0, 0};  // attach point in the load's frame, metres
+  float length = -1;            // metres at zero extension; < 0: anchor-to-load distance at start
+  float extensibleLength = 10;  // metres, the largest extension
+  float extension = 0;          // metres, the extension it starts with
+  int segments = 30;            // line segments for drawing
+  float width = 0.05f;          // metres, for drawing
   Color color{0.12f, 0.12f, 0.13f, 1};  // of the drawn line
-  bool drawLine = true;           // off when another component draws the rope
+  bool drawLine = true;                 // off when another component draws the rope
 
   float currentExtension() const { return extension; }
   // Pays out (positive) or hauls in (negative) by `signedIncrement` metres, clamped to

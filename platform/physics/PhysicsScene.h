@@ -160,10 +160,10 @@ class PhysicsScene {
   std::vector<Event> events_;
   std::vector<bullet::Contact> contacts_;
   std::vector<bullet::ObjectId> awake_;  // scratch of WriteBack
-  std::vector<int> liveDynamic_;  // slots of the dynamic bodies that are live
-  std::vector<int> moving_;       // scratch of Sync: slots of bodies that moved
-  std::vector<int> interpolated_;  // slots of bodies with interpolation, as of the last Sync
-  bool anyShown_ = false;          // some transform shows an interpolated pose
+  std::vector<int> liveDynamic_;         // slots of the dynamic bodies that are live
+  std::vector<int> moving_;              // scratch of Sync: slots of bodies that moved
+  std::vector<int> interpolated_;        // slots of bodies with interpolation, as of the last Sync
+  bool anyShown_ = false;                // some transform shows an interpolated pose
   // By body slot: awake or kinematic after the last step (static colliders and sleeping
   // bodies cannot change their contacts).
   std::vector<uint8_t> live_;

@@ -44,8 +44,12 @@ Quaternion Rigidbody::rotation() const {
   return id == bullet::kNone ? transform().rotation() : World().GetPose(id).rotation;
 }
 
-void Rigidbody::MovePosition(const Vector3& p) { PhysicsScene::Get().MoveBody(*this, p, rotation()); }
-void Rigidbody::MoveRotation(const Quaternion& q) { PhysicsScene::Get().MoveBody(*this, position(), q); }
+void Rigidbody::MovePosition(const Vector3& p) {
+  PhysicsScene::Get().MoveBody(*this, p, rotation());
+}
+void Rigidbody::MoveRotation(const Quaternion& q) {
+  PhysicsScene::Get().MoveBody(*this, position(), q);
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   auto id = PhysicsScene::Get().Realize(*this);
@@ -94,11 +98,13 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
   AddTorque(rotation() * torque, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                                   ForceMode mode) {
   auto id = PhysicsScene::Get().Realize(*this);
   if (id == bullet::kNone || isKinematic) return;
   const bool impulse = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
-  const float scale = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? mass : 1;
+  const float scale =
+      mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? mass : 1;
   World().AddForceAtPoint(id, force * scale, worldPoint, impulse);
 }
 

@@ -61,7 +61,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   // Behind the camera the projection flips; keep x, y meaningful by dividing by |w|.
   float w = std::abs(clip.w) > 1e-6f ? std::abs(clip.w) : 1e-6f;
   Vector2 ndc{clip.x / w, clip.y / w};
-  return {(ndc.x * 0.5f + 0.5f) * Screen::width(), (ndc.y * 0.5f + 0.5f) * Screen::height(), view.z};
+  return {(ndc.x * 0.5f + 0.5f) * Screen::width(), (ndc.y * 0.5f + 0.5f) * Screen::height(),
+          view.z};
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screen) const {

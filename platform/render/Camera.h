@@ -24,10 +24,10 @@ enum class CameraClearFlags {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60;       // vertical, degrees
-  float nearClipPlane = 0.3f;   // metres
-  float farClipPlane = 1000;    // metres
-  float depth = 0;              // higher draws on top / wins the active camera
+  float fieldOfView = 60;      // vertical, degrees
+  float nearClipPlane = 0.3f;  // metres
+  float farClipPlane = 1000;   // metres
+  float depth = 0;             // higher draws on top / wins the active camera
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 

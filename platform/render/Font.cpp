@@ -47,7 +47,7 @@ char32_t NextCodePoint(std::string_view s, size_t& pos) {
 // packer. Texels are white with the coverage in alpha.
 struct GlyphAtlas {
   struct Glyph {
-    bool packed = false;   // has a place in the atlas (false: invisible or no room)
+    bool packed = false;             // has a place in the atlas (false: invisible or no room)
     int x = 0, y = 0, w = 0, h = 0;  // atlas texels (bottom-left origin)
     float offsetX = 0, offsetY = 0;  // bitmap corner from the pen, pixels, y up
   };
@@ -123,7 +123,8 @@ struct Font::Impl {
       atlas.shelfHeight = 0;
     }
     if (atlas.shelfY + h + 1 > tex.height() || w + 2 > tex.width()) {
-      if (!atlas.warnedFull) Log::Warning("Font: glyph atlas full at " + std::to_string(px) + " px");
+      if (!atlas.warnedFull)
+        Log::Warning("Font: glyph atlas full at " + std::to_string(px) + " px");
       atlas.warnedFull = true;
       return out;
     }
@@ -143,7 +144,8 @@ struct Font::Impl {
   }
 };
 
-Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {}
+Font::Font(std::unique_ptr<Impl> impl, std::string name)
+    : impl_(std::move(impl)), name_(std::move(name)) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
@@ -211,7 +213,8 @@ std::vector<std::string> Font::WrapLines(std::string_view text, float px, float 
     size_t pos = 0;
     while (pos < para.size()) {
       size_t wordEnd = pos;
-      while (wordEnd < para.size() && !IsSpace(static_cast<unsigned char>(para[wordEnd]))) ++wordEnd;
+      while (wordEnd < para.size() && !IsSpace(static_cast<unsigned char>(para[wordEnd])))
+        ++wordEnd;
       std::string_view word = para.substr(pos, wordEnd - pos);
       std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
       if (impl_->LineWidth(candidate, px) <= maxWidth) {
@@ -270,7 +273,9 @@ Texture* Font::Layout(std::string_view text, float px, const Rect& rect, TextAnc
   for (size_t li = 0; li < lines.size(); ++li) {
     const std::string& line = lines[li];
     float width = impl_->LineWidth(line, px);
-    float penX = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - width) * 0.5f : rect.xMax() - width;
+    float penX = column == 0   ? rect.x
+                 : column == 1 ? rect.x + (rect.width - width) * 0.5f
+                               : rect.xMax() - width;
     penX = std::round(penX);
     float baseline = std::round(top - li * lineHeight - Ascent(px));
     int prev = -1;
@@ -283,8 +288,9 @@ Texture* Font::Layout(std::string_view text, float px, const Rect& rect, TextAnc
         GlyphQuad q;
         q.screen = {penX + glyph.offsetX * stretch, baseline + glyph.offsetY * stretch,
                     glyph.w * stretch, glyph.h * stretch};
-        q.uv = {static_cast<float>(glyph.x) / tex.width(), static_cast<float>(glyph.y) / tex.height(),
-                static_cast<float>(glyph.w) / tex.width(), static_cast<float>(glyph.h) / tex.height()};
+        q.uv = {
+            static_cast<float>(glyph.x) / tex.width(), static_cast<float>(glyph.y) / tex.height(),
+            static_cast<float>(glyph.w) / tex.width(), static_cast<float>(glyph.h) / tex.height()};
         out.push_back(q);
       }
       penX += impl_->Advance(g, scale);

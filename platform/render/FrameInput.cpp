@@ -49,8 +49,8 @@ struct Entry {
 };
 
 bool SameBatch(const Entry& a, const Entry& b) {
-  return a.mesh == b.mesh && a.mainTexture == b.mainTexture && a.decal == b.decal && a.lit == b.lit &&
-         a.receiveShadows == b.receiveShadows;
+  return a.mesh == b.mesh && a.mainTexture == b.mainTexture && a.decal == b.decal &&
+         a.lit == b.lit && a.receiveShadows == b.receiveShadows;
 }
 
 // By state, and near to far within a state so the depth test rejects hidden pixels
@@ -86,7 +86,8 @@ void EmitBatches(const std::vector<Entry>& entries, bool transparent, FrameInput
 
 // An orthographic light box around the part of the view that shadows cover, snapped to
 // whole shadow texels so shadows do not shimmer when the camera moves.
-Matrix4 LightViewProjection(const Vector3& lightDir, const Vector3& center, float radius, int mapSize) {
+Matrix4 LightViewProjection(const Vector3& lightDir, const Vector3& center, float radius,
+                            int mapSize) {
   Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
   Matrix4 view = glm::lookAtLH(Vector3(0), lightDir, up);
   Vector3 c = Vector3(view * Vector4(center, 1));
@@ -106,7 +107,9 @@ Matrix4 LightViewProjection(const Vector3& lightDir, const Vector3& center, floa
 // whose largest h is below zero has no slope above (largest h) / (largest L).
 int SkyGroundRows(const FrameInput& f) {
   const float hx = 1.0f / f.projection[0][0], hy = 1.0f / f.projection[1][1];
-  auto height = [&](float y) { return f.cameraForward.y + hx * std::abs(f.cameraRight.y) + y * hy * f.cameraUp.y; };
+  auto height = [&](float y) {
+    return f.cameraForward.y + hx * std::abs(f.cameraRight.y) + y * hy * f.cameraUp.y;
+  };
   auto length = [&](float y) { return std::sqrt(1 + hx * hx + y * y * hy * hy); };
   // The sky's shading reaches the ground colour at a slope of -1/6; a margin for rounding.
   const float steep = -1.0f / 6 - 1e-3f;
@@ -203,7 +206,8 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
   if (out.shadows) {
     float radius = light->shadowDistance * 0.5f;
     Vector3 center = out.cameraPosition + out.cameraForward * radius;
-    out.lightViewProjection = LightViewProjection(out.lightDirection, center, radius, out.shadowMapSize);
+    out.lightViewProjection =
+        LightViewProjection(out.lightDirection, center, radius, out.shadowMapSize);
     shadowFrustum = Frustum::FromMatrix(out.lightViewProjection);
   }
 

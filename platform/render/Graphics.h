@@ -49,10 +49,10 @@ TexturePtr CaptureNow();
 
 // Counters of the last built frame (for benchmarks and the debug overlay).
 struct Stats {
-  int renderers = 0;  // enabled renderers considered
-  int visible = 0;    // inside the camera frustum
-  int batches = 0;    // opaque + transparent draw batches
-  int coarse = 0;     // visible ones drawn with their coarse stand-in
+  int renderers = 0;      // enabled renderers considered
+  int visible = 0;        // inside the camera frustum
+  int batches = 0;        // opaque + transparent draw batches
+  int coarse = 0;         // visible ones drawn with their coarse stand-in
   int shadowCasters = 0;  // drawn into the shadow map, moving ones included
   int movingCasters = 0;  // of those, the ones not yet still long enough to be cached
   int uiItems = 0;

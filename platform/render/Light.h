@@ -11,11 +11,11 @@ namespace ws {
 class Light : public Component {
  public:
   Color color{1.0f, 0.96f, 0.88f, 1};
-  float intensity = 1;                  // multiplier of color
+  float intensity = 1;                    // multiplier of color
   Color ambient{0.38f, 0.40f, 0.46f, 1};  // added to every lit surface
-  bool shadows = true;                  // casts a shadow map
-  float shadowStrength = 0.8f;          // 0: no darkening, 1: shadowed parts get ambient only
-  float shadowDistance = 50;            // metres from the camera that shadows reach
+  bool shadows = true;                    // casts a shadow map
+  float shadowStrength = 0.8f;            // 0: no darkening, 1: shadowed parts get ambient only
+  float shadowDistance = 50;              // metres from the camera that shadows reach
 
   // The light the scene is lit by now, or nullptr.
   static Light* main();

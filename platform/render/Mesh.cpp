@@ -230,13 +230,20 @@ std::shared_ptr<Mesh> Mesh::BuiltIn(std::string_view shape) {
   auto it = cache.find(shape);
   if (it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
-  if (shape == "Cube") m = Box();
-  else if (shape == "Sphere") (m = Sphere())->coarse = Sphere(0.5f, 8, 6);
-  else if (shape == "Cylinder") (m = Cylinder())->coarse = Cylinder(0.5f, 2, 8);
-  else if (shape == "Cone") (m = Cone())->coarse = Cone(0.5f, 1, 8);
-  else if (shape == "Capsule") (m = Capsule())->coarse = Capsule(0.5f, 2, 8, 2);
-  else if (shape == "Plane") m = Plane();
-  else if (shape == "Quad") m = Quad();
+  if (shape == "Cube")
+    m = Box();
+  else if (shape == "Sphere")
+    (m = Sphere())->coarse = Sphere(0.5f, 8, 6);
+  else if (shape == "Cylinder")
+    (m = Cylinder())->coarse = Cylinder(0.5f, 2, 8);
+  else if (shape == "Cone")
+    (m = Cone())->coarse = Cone(0.5f, 1, 8);
+  else if (shape == "Capsule")
+    (m = Capsule())->coarse = Capsule(0.5f, 2, 8, 2);
+  else if (shape == "Plane")
+    m = Plane();
+  else if (shape == "Quad")
+    m = Quad();
   if (m) cache.emplace(std::string(shape), m);
   return m;
 }

@@ -33,8 +33,8 @@ class Mesh {
  public:
   std::string name;
   std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;  // one per vertex
-  std::vector<Vector2> uv;       // one per vertex
+  std::vector<Vector3> normals;     // one per vertex
+  std::vector<Vector2> uv;          // one per vertex
   std::vector<uint32_t> triangles;  // three vertex indices per triangle
 
   // Optional coarser stand-in of the same shape, drawn into the shadow map and in

@@ -17,7 +17,9 @@ struct Rect {
   Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   Vector2 size() const { return {width, height}; }
   // Half-open on the far edges, so rectangles that share an edge never both contain a point.
-  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool Contains(Vector2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -42,12 +42,15 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 }
 }  // namespace
 
-Color32 Color32::From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color32 Color32::From(const Color& c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 Color Color32::ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
 Texture::Texture(int width, int height, Color fill)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * height_, Color32::From(fill)) {
   dirty_ = {0, 0, width_, height_};
 }
@@ -70,8 +73,8 @@ std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> encoded, st
                std::to_string(kMaxImageSide);
     return nullptr;
   }
-  stbi_uc* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h,
-                                        &channels, 4);
+  stbi_uc* data =
+      stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
   if (!data) {
     if (error) *error = std::string("not a readable image: ") + stbi_failure_reason();
     return nullptr;
@@ -93,7 +96,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string*
     if (error) *error = "cannot open " + path;
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   std::string why;
   auto tex = LoadImage(bytes, &why);
   if (!tex) {

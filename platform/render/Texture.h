@@ -97,7 +97,7 @@ class Texture {
 
   int width_ = 1, height_ = 1;
   std::vector<Color32> pixels_;
-  RectInt dirty_;    // written since the last Apply
+  RectInt dirty_;            // written since the last Apply
   mutable RectInt pending_;  // applied, not uploaded yet
   uint64_t revision_ = 0;
 };

@@ -58,11 +58,15 @@ struct UiDrawItem {
 struct UiDrawList {
   std::vector<UiDrawItem> items;
 
-  void AddQuad(const UiQuad& quad, int sortingOrder = 0) { items.push_back({sortingOrder, false, {}, quad}); }
+  void AddQuad(const UiQuad& quad, int sortingOrder = 0) {
+    items.push_back({sortingOrder, false, {}, quad});
+  }
   void AddTriangles(UiTriangles tris, int sortingOrder = 0) {
     items.push_back({sortingOrder, false, {}, std::move(tris)});
   }
-  void AddText(UiText text, int sortingOrder = 0) { items.push_back({sortingOrder, false, {}, std::move(text)}); }
+  void AddText(UiText text, int sortingOrder = 0) {
+    items.push_back({sortingOrder, false, {}, std::move(text)});
+  }
   void Add(UiDrawItem item) { items.push_back(std::move(item)); }
   void Clear() { items.clear(); }
   bool empty() const { return items.empty(); }

@@ -29,9 +29,9 @@ struct InputEvent {
   // "F1".."F12"; other keys by their layout name.
   std::string key;
   bool repeat = false;
-  int pointerId = -1;  // -1: the mouse; touches number their fingers from 0
-  int button = 0;      // mouse: 1 left, 2 middle, 3 right; touches: 1
-  bool pressed = false;  // PointerMove: a button or the finger is down
+  int pointerId = -1;      // -1: the mouse; touches number their fingers from 0
+  int button = 0;          // mouse: 1 left, 2 middle, 3 right; touches: 1
+  bool pressed = false;    // PointerMove: a button or the finger is down
   Vector2 position{0, 0};  // pixels, bottom-left origin, y up
   Vector2 delta{0, 0};     // PointerMove: pixels since the pointer's last event, y up
   int width = 0, height = 0;

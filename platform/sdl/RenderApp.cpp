@@ -129,8 +129,10 @@ void PointerEvent(InputEventType type, int64_t id, int button, bool pressed, Vec
   e.position = pos;
   auto it = s.lastPointer.find(id);
   if (type == InputEventType::PointerMove && it != s.lastPointer.end()) e.delta = pos - it->second;
-  if (type == InputEventType::PointerUp && id >= 0) s.lastPointer.erase(id);
-  else s.lastPointer[id] = pos;
+  if (type == InputEventType::PointerUp && id >= 0)
+    s.lastPointer.erase(id);
+  else
+    s.lastPointer[id] = pos;
   Dispatch(e);
 }
 
@@ -172,8 +174,10 @@ void Translate(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (ev.button.which == SDL_TOUCH_MOUSEID) break;  // the touch itself is reported
-      PointerEvent(ev.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
-                   -1, ev.button.button, ev.type == SDL_MOUSEBUTTONDOWN, MousePixels(ev.button.x, ev.button.y));
+      PointerEvent(
+          ev.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
+          -1, ev.button.button, ev.type == SDL_MOUSEBUTTONDOWN,
+          MousePixels(ev.button.x, ev.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -238,7 +242,8 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
   if (s.window) CloseWindow();
   s.offscreen = options.offscreen;
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start video: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("cannot start video: ") + SDL_GetError());
 
   // Ask for OpenGL ES 3.0 first, then desktop GL 3.3 core; both run the same shaders.
   int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
@@ -253,8 +258,8 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!s.window) {
       why = std::string("cannot create window: ") + SDL_GetError();
       continue;
@@ -274,7 +279,8 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
   if (!s.backend->renderer.Initialize(&why)) return fail(why);
   UpdateScreenSize();
   float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0)
+    Screen::SetDpi(ddpi);
 
   if (!s.hooksAdded) {
     s.hooksAdded = true;

@@ -13,14 +13,30 @@ namespace ws {
 
 enum class Ease : uint8_t {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InSine, OutSine, InOutSine,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InSine,
+  OutSine,
+  InOutSine,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
 };
 
 // The ease every tween gets unless it sets another.
@@ -62,41 +78,65 @@ inline float OutBounce(float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear: return t;
+    case Ease::Linear:
+      return t;
 
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
 
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: { float u = 1 - t; return 1 - u * u * u; }
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic: {
+      float u = 1 - t;
+      return 1 - u * u * u;
+    }
     case Ease::InOutCubic: {
       if (t < 0.5f) return 4 * t * t * t;
       float u = 1 - t;
       return 1 - 4 * u * u * u;
     }
 
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: { float u = 1 - t; return 1 - u * u * u * u; }
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart: {
+      float u = 1 - t;
+      return 1 - u * u * u * u;
+    }
     case Ease::InOutQuart: {
       if (t < 0.5f) return 8 * t * t * t * t;
       float u = 1 - t;
       return 1 - 8 * u * u * u * u;
     }
 
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return (1 - std::cos(t * kPi)) / 2;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return (1 - std::cos(t * kPi)) / 2;
 
-    case Ease::InExpo: return std::exp2(10 * t - 10);
-    case Ease::OutExpo: return 1 - std::exp2(-10 * t);
+    case Ease::InExpo:
+      return std::exp2(10 * t - 10);
+    case Ease::OutExpo:
+      return 1 - std::exp2(-10 * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
 
-    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
-    case Ease::OutBack: { float u = t - 1; return 1 + u * u * ((kBack + 1) * u + kBack); }
+    case Ease::InBack:
+      return t * t * ((kBack + 1) * t - kBack);
+    case Ease::OutBack: {
+      float u = t - 1;
+      return 1 + u * u * ((kBack + 1) * u + kBack);
+    }
     case Ease::InOutBack: {
-      if (t < 0.5f) { float u = 2 * t; return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2; }
+      if (t < 0.5f) {
+        float u = 2 * t;
+        return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2;
+      }
       float u = 2 * t - 2;
       return (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2) / 2;
     }
@@ -106,20 +146,24 @@ inline float OutBounce(float t) {
     case Ease::OutElastic:
       return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * kElastic) + 1;
     case Ease::InOutElastic:
-      if (t < 0.5f) return -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2;
+      if (t < 0.5f)
+        return -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * kElasticInOut)) / 2;
       return std::exp2(-20 * t + 10) * std::sin((20 * t - 11.125f) * kElasticInOut) / 2 + 1;
 
-    case Ease::InBounce: return 1 - ease_detail::OutBounce(1 - t);
-    case Ease::OutBounce: return ease_detail::OutBounce(t);
+    case Ease::InBounce:
+      return 1 - ease_detail::OutBounce(1 - t);
+    case Ease::OutBounce:
+      return ease_detail::OutBounce(t);
     case Ease::InOutBounce:
-      return t < 0.5f ? (1 - ease_detail::OutBounce(1 - 2 * t)) / 2 : (1 + ease_detail::OutBounce(2 * t - 1)) / 2;
+      return t < 0.5f ? (1 - ease_detail::OutBounce(1 - 2 * t)) / 2
+                      : (1 + ease_detail::OutBounce(2 * t - 1)) / 2;
   }
   return t;
 }
 
 }  // namespace ws
 
-WORKSITE_ENUM(ws::Ease, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-              InQuart, OutQuart, InOutQuart, InSine, OutSine, InOutSine, InExpo, OutExpo,
-              InOutExpo, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic,
-              InBounce, OutBounce, InOutBounce)
+WORKSITE_ENUM(ws::Ease, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart,
+              OutQuart, InOutQuart, InSine, OutSine, InOutSine, InExpo, OutExpo, InOutExpo, InBack,
+              OutBack, InOutBack, InElastic, OutElastic, InOutElastic, InBounce, OutBounce,
+              InOutBounce)

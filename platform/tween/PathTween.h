@@ -15,13 +15,13 @@ namespace ws {
 
 class PathTween : public Component {
  public:
-  std::vector<Vector3> waypoints;        // in the parent's space, passed in order
-  float duration = 1;                    // seconds per pass along the path
-  int loops = 1;                         // passes in all; -1 repeats until stopped
+  std::vector<Vector3> waypoints;         // in the parent's space, passed in order
+  float duration = 1;                     // seconds per pass along the path
+  int loops = 1;                          // passes in all; -1 repeats until stopped
   LoopType loopType = LoopType::Restart;  // Yoyo swims back along the same curve
   Ease ease = kDefaultEase;
-  int resolution = 10;                   // samples per segment for even speed
-  bool autoPlay = true;                  // Play at Start
+  int resolution = 10;   // samples per segment for even speed
+  bool autoPlay = true;  // Play at Start
 
   // Starts the path from where the object is now (restarts it if it was playing).
   void Play();

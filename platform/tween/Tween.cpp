@@ -33,8 +33,8 @@ Tween Tween::ScaleLocal(Transform& t, const ws::Vector3& to, float duration) {
 }
 
 Tween Tween::AxisTween(bool local, int axis, Transform& t, float to, float duration) {
-  Tween tw = TweenPool::Create(local ? TweenKind::LocalPositionAxis : TweenKind::PositionAxis,
-                               &t, 1, &to, duration);
+  Tween tw = TweenPool::Create(local ? TweenKind::LocalPositionAxis : TweenKind::PositionAxis, &t,
+                               1, &to, duration);
   tw.core()->axis = static_cast<uint8_t>(axis);
   return tw;
 }

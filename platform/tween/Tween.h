@@ -53,10 +53,10 @@ class Tween {
   // `resolution`: samples per segment used to measure the curve.
   static Tween PathLocal(Transform& t, std::span<const ws::Vector3> waypoints, float duration,
                          int resolution = 10);
-  static Tween PathLocal(Transform& t, std::initializer_list<ws::Vector3> waypoints,
-                         float duration, int resolution = 10) {
-    return PathLocal(t, std::span<const ws::Vector3>(waypoints.begin(), waypoints.size()),
-                     duration, resolution);
+  static Tween PathLocal(Transform& t, std::initializer_list<ws::Vector3> waypoints, float duration,
+                         int resolution = 10) {
+    return PathLocal(t, std::span<const ws::Vector3>(waypoints.begin(), waypoints.size()), duration,
+                     resolution);
   }
 
   // ---- Value tweens through a getter `T()` and a setter `void(T)` ----
@@ -71,28 +71,36 @@ class Tween {
     return MakeValue<float>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to, duration);
   }
   template <class Get, class Set>
-  static Tween Vector2(Object& target, Get&& get, Set&& set, const ws::Vector2& to, float duration) {
-    return MakeValue<ws::Vector2>(&target, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+  static Tween Vector2(Object& target, Get&& get, Set&& set, const ws::Vector2& to,
+                       float duration) {
+    return MakeValue<ws::Vector2>(&target, std::forward<Get>(get), std::forward<Set>(set), to,
+                                  duration);
   }
   template <class Get, class Set>
   static Tween Vector2(Get&& get, Set&& set, const ws::Vector2& to, float duration) {
-    return MakeValue<ws::Vector2>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+    return MakeValue<ws::Vector2>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to,
+                                  duration);
   }
   template <class Get, class Set>
-  static Tween Vector3(Object& target, Get&& get, Set&& set, const ws::Vector3& to, float duration) {
-    return MakeValue<ws::Vector3>(&target, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+  static Tween Vector3(Object& target, Get&& get, Set&& set, const ws::Vector3& to,
+                       float duration) {
+    return MakeValue<ws::Vector3>(&target, std::forward<Get>(get), std::forward<Set>(set), to,
+                                  duration);
   }
   template <class Get, class Set>
   static Tween Vector3(Get&& get, Set&& set, const ws::Vector3& to, float duration) {
-    return MakeValue<ws::Vector3>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+    return MakeValue<ws::Vector3>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to,
+                                  duration);
   }
   template <class Get, class Set>
   static Tween Color(Object& target, Get&& get, Set&& set, const ws::Color& to, float duration) {
-    return MakeValue<ws::Color>(&target, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+    return MakeValue<ws::Color>(&target, std::forward<Get>(get), std::forward<Set>(set), to,
+                                duration);
   }
   template <class Get, class Set>
   static Tween Color(Get&& get, Set&& set, const ws::Color& to, float duration) {
-    return MakeValue<ws::Color>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to, duration);
+    return MakeValue<ws::Color>(nullptr, std::forward<Get>(get), std::forward<Set>(set), to,
+                                duration);
   }
 
   // ---- Settings (chainable; ignored on an inactive tween) ----
@@ -157,32 +165,44 @@ class Tween {
   static Tween AxisTween(bool local, int axis, Transform& t, float to, float duration);
 
   template <class V>
-  static constexpr int kComponents = std::is_same_v<V, float>           ? 1
+  static constexpr int kComponents = std::is_same_v<V, float>         ? 1
                                      : std::is_same_v<V, ws::Vector2> ? 2
                                      : std::is_same_v<V, ws::Vector3> ? 3
                                                                       : 4;
   template <class V>
   static void Pack(const V& v, float* out) {
-    if constexpr (std::is_same_v<V, float>) out[0] = v;
-    else if constexpr (std::is_same_v<V, ws::Color>) { out[0] = v.r; out[1] = v.g; out[2] = v.b; out[3] = v.a; }
-    else for (int i = 0; i < kComponents<V>; ++i) out[i] = v[i];
+    if constexpr (std::is_same_v<V, float>)
+      out[0] = v;
+    else if constexpr (std::is_same_v<V, ws::Color>) {
+      out[0] = v.r;
+      out[1] = v.g;
+      out[2] = v.b;
+      out[3] = v.a;
+    } else
+      for (int i = 0; i < kComponents<V>; ++i) out[i] = v[i];
   }
   template <class V>
   static V Unpack(const float* in) {
-    if constexpr (std::is_same_v<V, float>) return in[0];
-    else if constexpr (std::is_same_v<V, ws::Vector2>) return {in[0], in[1]};
-    else if constexpr (std::is_same_v<V, ws::Vector3>) return {in[0], in[1], in[2]};
-    else return ws::Color{in[0], in[1], in[2], in[3]};
+    if constexpr (std::is_same_v<V, float>)
+      return in[0];
+    else if constexpr (std::is_same_v<V, ws::Vector2>)
+      return {in[0], in[1]};
+    else if constexpr (std::is_same_v<V, ws::Vector3>)
+      return {in[0], in[1], in[2]};
+    else
+      return ws::Color{in[0], in[1], in[2], in[3]};
   }
 
   template <class V, class Get, class Set>
   static Tween MakeValue(Object* target, Get&& get, Set&& set, const V& to, float duration) {
     static_assert(std::is_convertible_v<std::invoke_result_t<std::decay_t<Get>&>, V>,
                   "the getter must return the tweened type");
-    static_assert(std::is_invocable_v<std::decay_t<Set>&, V>, "the setter must take the tweened type");
+    static_assert(std::is_invocable_v<std::decay_t<Set>&, V>,
+                  "the setter must take the tweened type");
     float end[4];
     Pack(to, end);
-    Tween t = detail::TweenPool::Create(detail::TweenKind::Value, target, kComponents<V>, end, duration);
+    Tween t =
+        detail::TweenPool::Create(detail::TweenKind::Value, target, kComponents<V>, end, duration);
     if (detail::TweenCore* c = t.core()) {
       c->set.Emplace([s = std::decay_t<Set>(std::forward<Set>(set))](const float* v) mutable {
         s(Unpack<V>(v));

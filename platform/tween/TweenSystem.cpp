@@ -29,7 +29,7 @@ struct Chunk {
 struct Pool {
   std::vector<std::unique_ptr<Chunk>> chunks;
   uint32_t slotsMade = 0;
-  std::vector<uint32_t> free;   // last freed first: its memory is still warm
+  std::vector<uint32_t> free;     // last freed first: its memory is still warm
   std::vector<TweenCore*> order;  // live slots in start order
   std::vector<std::unique_ptr<TweenPath>> freePaths;
   // The latest tween made of each property named by Tween::Drives: index, generation.
@@ -53,8 +53,9 @@ Pool& ThePool() {
 void Install(Pool& p) {
   if (p.hooked) return;
   Engine& engine = Engine::Get();
-  p.hook = engine.AddHook(FramePhase::Tweens,
-                          [] { TweenSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+  p.hook = engine.AddHook(FramePhase::Tweens, [] {
+    TweenSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  });
   p.hooked = true;
   if (!p.resetHookAdded) {
     p.resetHookAdded = true;
@@ -107,8 +108,12 @@ void Startup(TweenCore& c, TweenExtras& x, Object* target) {
     case TweenKind::Value:
       if (read) x.get(c.from);
       break;
-    case TweenKind::Position: store(t->position()); break;
-    case TweenKind::LocalPosition: store(t->localPosition()); break;
+    case TweenKind::Position:
+      store(t->position());
+      break;
+    case TweenKind::LocalPosition:
+      store(t->localPosition());
+      break;
     case TweenKind::PositionAxis:
       if (read) c.from[0] = t->position()[c.axis];
       break;
@@ -121,7 +126,9 @@ void Startup(TweenCore& c, TweenExtras& x, Object* target) {
       // Unwrap each end angle to the nearest turn: the mix then goes the shortest way.
       for (int i = 0; i < 3; ++i) c.to[i] = c.from[i] + Mathf::DeltaAngle(c.from[i], c.to[i]);
       break;
-    case TweenKind::LocalScale: store(t->localScale()); break;
+    case TweenKind::LocalScale:
+      store(t->localScale());
+      break;
     case TweenKind::LocalPath:
       x.path->points[0] = t->localPosition();
       x.path->Build();
@@ -136,9 +143,15 @@ inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
   // Every kind but Value targets a transform; a value tween's target may be anything.
   auto* t = c.kind == TweenKind::Value ? nullptr : static_cast<Transform*>(target);
   switch (c.kind) {
-    case TweenKind::Value: c.set(v); break;
-    case TweenKind::Position: t->SetPosition(Vec3(v)); break;
-    case TweenKind::LocalPosition: t->SetLocalPosition(Vec3(v)); break;
+    case TweenKind::Value:
+      c.set(v);
+      break;
+    case TweenKind::Position:
+      t->SetPosition(Vec3(v));
+      break;
+    case TweenKind::LocalPosition:
+      t->SetLocalPosition(Vec3(v));
+      break;
     case TweenKind::PositionAxis: {
       Vector3 p = t->position();
       p[c.axis] = v[0];
@@ -151,10 +164,18 @@ inline void Apply(TweenCore& c, TweenExtras& x, Object* target, float e) {
       t->SetLocalPosition(p);
       break;
     }
-    case TweenKind::Rotation: t->SetEulerAngles(Vec3(v)); break;
-    case TweenKind::LocalRotation: t->SetLocalEulerAngles(Vec3(v)); break;
-    case TweenKind::LocalScale: t->SetLocalScale(Vec3(v)); break;
-    case TweenKind::LocalPath: t->SetLocalPosition(x.path->Evaluate(e)); break;
+    case TweenKind::Rotation:
+      t->SetEulerAngles(Vec3(v));
+      break;
+    case TweenKind::LocalRotation:
+      t->SetLocalEulerAngles(Vec3(v));
+      break;
+    case TweenKind::LocalScale:
+      t->SetLocalScale(Vec3(v));
+      break;
+    case TweenKind::LocalPath:
+      t->SetLocalPosition(x.path->Evaluate(e));
+      break;
   }
 }
 
@@ -354,8 +375,8 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
     const float elapsed = c.elapsed + dt;
     // The common case stays in this loop: a running float tween stepping inside its
     // current loop, with no target to check and no action to run.
-    constexpr uint16_t kFastMask = kTweenDead | kTweenStarted | kTweenPaused | kTweenWatched |
-                                   kTweenHasUpdate | kTweenGeneral;
+    constexpr uint16_t kFastMask =
+        kTweenDead | kTweenStarted | kTweenPaused | kTweenWatched | kTweenHasUpdate | kTweenGeneral;
     if ((flags & kFastMask) == kTweenStarted && elapsed < c.duration) [[likely]] {
       if (dt != 0) {
         c.elapsed = elapsed;
@@ -417,8 +438,8 @@ void TweenPath::Build() {
   for (int s = 0; s < segments; ++s) {
     Vector3 prev = points[s];
     for (int k = 1; k <= resolution; ++k) {
-      const Vector3 next = k == resolution ? points[s + 1]
-                                           : PointOnSegment(s, static_cast<float>(k) / resolution);
+      const Vector3 next =
+          k == resolution ? points[s + 1] : PointOnSegment(s, static_cast<float>(k) / resolution);
       total += glm::length(next - prev);
       lengths.push_back(total);
       prev = next;

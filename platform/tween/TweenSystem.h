@@ -47,21 +47,21 @@ class TweenSystem {
 namespace detail {
 
 enum class TweenKind : uint8_t {
-  Value,              // any value through a getter and a setter
-  Position,           // world position
+  Value,     // any value through a getter and a setter
+  Position,  // world position
   LocalPosition,
   PositionAxis,       // one world axis (x, y or z)
   LocalPositionAxis,  // one local axis
   Rotation,           // world Euler angles, each axis the shortest way
   LocalRotation,      // local Euler angles, each axis the shortest way
   LocalScale,
-  LocalPath,          // local position along a Catmull-Rom path
+  LocalPath,  // local position along a Catmull-Rom path
 };
 
 // Slot flags.
 enum : uint16_t {
-  kTweenDead = 1,         // finished or killed; the slot is recycled in the next update
-  kTweenStarted = 2,      // delay over, start value read
+  kTweenDead = 1,     // finished or killed; the slot is recycled in the next update
+  kTweenStarted = 2,  // delay over, start value read
   kTweenPaused = 4,
   kTweenUnscaled = 8,     // runs on unscaled time
   kTweenWatched = 16,     // has a target whose destruction drops the tween

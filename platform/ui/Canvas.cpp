@@ -62,7 +62,8 @@ Rect Canvas::screenArea() const {
 
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
-  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactorConstant > 0 ? scaleFactorConstant : 1;
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+    return scaleFactorConstant > 0 ? scaleFactorConstant : 1;
   const Vector2 area = screenArea().size();
   if (fitReference && referenceResolution.x > 0 && referenceResolution.y > 0)
     return std::min(area.x / referenceResolution.x, area.y / referenceResolution.y);
@@ -82,8 +83,9 @@ Vector2 Canvas::ScreenToCanvas(Vector2 p) const {
 }
 
 float Canvas::DefaultScaleFactor() {
-  return ScreenMatchScale({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                          {1280, 720}, 0.5f);
+  return ScreenMatchScale(
+      {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, {1280, 720},
+      0.5f);
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {

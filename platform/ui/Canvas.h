@@ -27,9 +27,9 @@ class Canvas : public Component {
   bool overrideSorting = false;  // nested canvases: draw as a layer of their own
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution{1280, 720};  // pixels the layout was made for
-  float matchWidthOrHeight = 0.5f;  // 0: scale with the width, 1: with the height
-  float scaleFactorConstant = 1;    // screen pixels per unit with ConstantPixelSize
-  bool useSafeArea = false;         // lay out inside the screen's safe area (phones)
+  float matchWidthOrHeight = 0.5f;         // 0: scale with the width, 1: with the height
+  float scaleFactorConstant = 1;           // screen pixels per unit with ConstantPixelSize
+  bool useSafeArea = false;                // lay out inside the screen's safe area (phones)
   // ScaleWithScreenSize: the whole reference resolution always fits the screen, which
   // then shows more height (4:3) or more width (21:9) than it; matchWidthOrHeight is
   // not used.

@@ -16,7 +16,7 @@ class GameObject;
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1;            // 0..1
+  float alpha = 1;  // 0..1
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;  // groups above this one have no effect below it

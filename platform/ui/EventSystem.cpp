@@ -23,7 +23,7 @@ struct Pointer {
   Ref<Component> drag;   // handler that takes (or would take) drags
   Ref<GameObject> pressObject;
   bool dragging = false;
-  bool look = false;     // went down on no UI element
+  bool look = false;  // went down on no UI element
 };
 
 struct State {
@@ -182,9 +182,15 @@ void Process(const PointerEvent& event) {
       if (S().pointers.count(e.pointerId)) Up(e.pointerId, e.position, true);  // a lost release
       Down(e.pointerId, e.position);
       break;
-    case PointerPhase::Move: Move(e.pointerId, e.position); break;
-    case PointerPhase::Up: Up(e.pointerId, e.position, false); break;
-    case PointerPhase::Cancel: Up(e.pointerId, e.position, true); break;
+    case PointerPhase::Move:
+      Move(e.pointerId, e.position);
+      break;
+    case PointerPhase::Up:
+      Up(e.pointerId, e.position, false);
+      break;
+    case PointerPhase::Cancel:
+      Up(e.pointerId, e.position, true);
+      break;
   }
 }
 

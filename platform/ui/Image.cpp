@@ -66,7 +66,8 @@ void FillTriangles(const Rect& r, FillMethod method, int origin, bool clockwise,
     start = kInward[origin] - sign * 90;
     range = 180;
   } else {
-    static const float kInward[4] = {45, -45, -135, 135};  // bottom-left, top-left, top-right, bottom-right
+    static const float kInward[4] = {45, -45, -135,
+                                     135};  // bottom-left, top-left, top-right, bottom-right
     static const Vector2 kAt[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     c = r.min() + kAt[origin] * r.size();
     start = kInward[origin] - sign * 45;

@@ -18,7 +18,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
  public:
-  SpritePtr sprite;             // none: a flat rectangle in `color`
+  SpritePtr sprite;  // none: a flat rectangle in `color`
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;

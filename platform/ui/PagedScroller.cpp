@@ -27,9 +27,13 @@ void PagedScroller::Start() {
   Layout();
   Ref<PagedScroller> self(this);
   if (Button* b = nextButton.get())
-    b->onClick.AddListener([self] { if (self) self->NextPage(); });
+    b->onClick.AddListener([self] {
+      if (self) self->NextPage();
+    });
   if (Button* b = previousButton.get())
-    b->onClick.AddListener([self] { if (self) self->PreviousPage(); });
+    b->onClick.AddListener([self] {
+      if (self) self->PreviousPage();
+    });
 }
 
 int PagedScroller::pageCount() const {
@@ -73,12 +77,13 @@ void PagedScroller::LateUpdate() {
 void PagedScroller::GlideTo(int page) {
   glide_.Kill();
   PagedScroller* self = this;
-  glide_ = Tween::Float(*this, [self] { return self->offset_; },
-                        [self](float v) {
-                          self->offset_ = v;
-                          self->Layout();
-                        },
-                        -static_cast<float>(page) * PageWidth(), std::max(0.0f, transitionTime))
+  glide_ = Tween::Float(
+               *this, [self] { return self->offset_; },
+               [self](float v) {
+                 self->offset_ = v;
+                 self->Layout();
+               },
+               -static_cast<float>(page) * PageWidth(), std::max(0.0f, transitionTime))
                .SetUnscaled();
 }
 
@@ -121,8 +126,10 @@ void PagedScroller::OnEndDrag(PointerEventData&) {
   int target = current_;
   if (w > 0 && (std::fabs(moved) >= swipeThreshold * w || flick) && moved != 0)
     target = moved < 0 ? current_ + 1 : current_ - 1;
-  if (target >= 0 && target < pageCount() && target != current_) ChangePage(target);
-  else GlideTo(current_);
+  if (target >= 0 && target < pageCount() && target != current_)
+    ChangePage(target);
+  else
+    GlideTo(current_);
 }
 
 void PagedScroller::Reflect(TypeBuilder<PagedScroller>& t) {

@@ -19,7 +19,7 @@ namespace ws {
 
 class PagedScroller : public Component, public PointerHandler {
  public:
-  Ref<RectTransform> content;   // parent of the pages; default: the first child
+  Ref<RectTransform> content;  // parent of the pages; default: the first child
   int startingPage = 0;
   float swipeThreshold = 0.15f;  // of a page width
   float flickSpeed = 800;        // canvas units per second that turn a page whatever the distance

@@ -36,7 +36,8 @@ void Panel::CaptureRest() {
 }
 
 void Panel::Apply(float p, const PanelAnimation& anim) {
-  if (CanvasGroup* g = GetComponent<CanvasGroup>()) g->alpha = anim.fade ? restAlpha_ * std::fmax(0.0f, p) : restAlpha_;
+  if (CanvasGroup* g = GetComponent<CanvasGroup>())
+    g->alpha = anim.fade ? restAlpha_ * std::fmax(0.0f, p) : restAlpha_;
   if (RectTransform* rt = GetComponent<RectTransform>()) {
     Vector2 offset{0, 0};
     if (anim.slide != SlideFrom::None) {
@@ -46,11 +47,20 @@ void Panel::Apply(float p, const PanelAnimation& anim) {
       if (const Transform* pt = transform().parent(); pt && PlaceElement(pt->gameObject(), parent))
         size = parent.localRect.size();
       switch (anim.slide) {
-        case SlideFrom::Left: offset = {-size.x, 0}; break;
-        case SlideFrom::Right: offset = {size.x, 0}; break;
-        case SlideFrom::Top: offset = {0, size.y}; break;
-        case SlideFrom::Bottom: offset = {0, -size.y}; break;
-        case SlideFrom::None: break;
+        case SlideFrom::Left:
+          offset = {-size.x, 0};
+          break;
+        case SlideFrom::Right:
+          offset = {size.x, 0};
+          break;
+        case SlideFrom::Top:
+          offset = {0, size.y};
+          break;
+        case SlideFrom::Bottom:
+          offset = {0, -size.y};
+          break;
+        case SlideFrom::None:
+          break;
       }
     }
     rt->anchoredPosition = restPosition_ + (1 - p) * offset;

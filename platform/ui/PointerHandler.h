@@ -13,11 +13,11 @@ namespace ws {
 class GameObject;
 
 struct PointerEventData {
-  int pointerId = 0;               // finger id; the mouse is kMousePointerId
-  Vector2 position{0, 0};          // screen pixels, bottom-left origin
+  int pointerId = 0;       // finger id; the mouse is kMousePointerId
+  Vector2 position{0, 0};  // screen pixels, bottom-left origin
   Vector2 pressPosition{0, 0};
-  Vector2 delta{0, 0};             // since the last event of this pointer
-  GameObject* pressed = nullptr;   // object of the handler that took the press
+  Vector2 delta{0, 0};            // since the last event of this pointer
+  GameObject* pressed = nullptr;  // object of the handler that took the press
 };
 
 inline constexpr int kMousePointerId = -1;

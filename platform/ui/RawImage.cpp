@@ -22,8 +22,13 @@ void RawImage::Reflect(TypeBuilder<RawImage>& t) {
   t.Base<Graphic>();
   t.Property("texture", &RawImage::texturePath, &RawImage::SetTexturePath);
   t.Property(
-      "uvRect", [](const RawImage& r) { return Vector4(r.uvRect.x, r.uvRect.y, r.uvRect.width, r.uvRect.height); },
-      [](RawImage& r, Vector4 v) { r.uvRect = {v.x, v.y, v.z, v.w}; });
+      "uvRect",
+      [](const RawImage& r) {
+        return Vector4(r.uvRect.x, r.uvRect.y, r.uvRect.width, r.uvRect.height);
+      },
+      [](RawImage& r, Vector4 v) {
+        r.uvRect = {v.x, v.y, v.z, v.w};
+      });
 }
 
 }  // namespace ws

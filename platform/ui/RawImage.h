@@ -9,8 +9,8 @@ namespace ws {
 
 class RawImage : public Graphic {
  public:
-  TexturePtr texture;          // none: a flat rectangle in `color`
-  Rect uvRect{0, 0, 1, 1};     // part of the texture shown
+  TexturePtr texture;       // none: a flat rectangle in `color`
+  Rect uvRect{0, 0, 1, 1};  // part of the texture shown
 
   void Emit(UiEmitter& out, const Rect& rect, const Color& tint, float opacity) override;
 

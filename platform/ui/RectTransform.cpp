@@ -22,7 +22,8 @@ Vector2 RectTransform::size() const {
 
 Rect RectTransform::canvasRect() const {
   ElementPlacement p;
-  if (!PlaceElement(gameObject(), p)) return {anchoredPosition.x, anchoredPosition.y, sizeDelta.x, sizeDelta.y};
+  if (!PlaceElement(gameObject(), p))
+    return {anchoredPosition.x, anchoredPosition.y, sizeDelta.x, sizeDelta.y};
   return p.space.Apply(p.localRect);
 }
 

@@ -19,11 +19,11 @@ class Canvas;
 
 class RectTransform : public Component {
  public:
-  Vector2 anchorMin{0.5f, 0.5f};      // fraction of the parent's size, (0, 0) bottom-left
+  Vector2 anchorMin{0.5f, 0.5f};  // fraction of the parent's size, (0, 0) bottom-left
   Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};          // fraction of this element's size
-  Vector2 anchoredPosition{0, 0};     // canvas units, pivot from the anchor point
-  Vector2 sizeDelta{100, 100};        // canvas units
+  Vector2 pivot{0.5f, 0.5f};       // fraction of this element's size
+  Vector2 anchoredPosition{0, 0};  // canvas units, pivot from the anchor point
+  Vector2 sizeDelta{100, 100};     // canvas units
 
   // Stretches over the whole parent (anchors 0..1, no offsets).
   void StretchToParent();

@@ -45,12 +45,17 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(min_ + (max_ - min_) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(min_ + (max_ - min_) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
   const float t = normalizedValue();
-  const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-  const int axis = (direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom) ? 1 : 0;
+  const bool reverse =
+      direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  const int axis =
+      (direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom) ? 1
+                                                                                               : 0;
   if (RectTransform* fill = fillRect.get()) {
     fill->anchorMin[axis] = reverse ? 1 - t : 0;
     fill->anchorMax[axis] = reverse ? 1 : t;
@@ -66,16 +71,20 @@ void Slider::SetFromPointer(const PointerEventData& e) {
   const RectTransform* rt = GetComponent<RectTransform>();
   if (!rt) return;
   Rect r = rt->screenRect();
-  const int axis = (direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom) ? 1 : 0;
+  const int axis =
+      (direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom) ? 1
+                                                                                               : 0;
   float len = axis ? r.height : r.width;
   if (len <= 0) return;
   float t = ((axis ? e.position.y - r.y : e.position.x - r.x)) / len;
-  if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1 - t;
+  if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
+    t = 1 - t;
   SetNormalizedValue(t);
 }
 
 bool Slider::OnPointerDown(PointerEventData& e) {
-  if (!interactable || !isActiveAndEnabled() || !GroupStateOf(gameObject()).interactable) return false;
+  if (!interactable || !isActiveAndEnabled() || !GroupStateOf(gameObject()).interactable)
+    return false;
   SetFromPointer(e);
   return true;
 }
@@ -93,7 +102,8 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
   t.Property("minValue", &Slider::minValue, &Slider::SetMinValue);
   t.Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue);
   t.Property("value", &Slider::value, &Slider::SetValue);
-  t.Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue, kNotSerialized);
+  t.Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue,
+             kNotSerialized);
   t.Field("onValueChanged", &Slider::onValueChanged);
 }
 

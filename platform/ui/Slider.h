@@ -21,7 +21,7 @@ class Slider : public Component, public PointerHandler {
   Ref<RectTransform> fillRect;    // stretched from the start to the value
   Ref<RectTransform> handleRect;  // placed at the value
   SliderDirection direction = SliderDirection::LeftToRight;
-  bool wholeNumbers = false;      // values are rounded to integers
+  bool wholeNumbers = false;  // values are rounded to integers
   bool interactable = true;
   GameEvent onValueChanged;
 

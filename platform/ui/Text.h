@@ -12,10 +12,10 @@ namespace ws {
 class Text : public Graphic {
  public:
   std::string text;
-  int fontSize = 14;                             // canvas units (scaled with the canvas)
+  int fontSize = 14;  // canvas units (scaled with the canvas)
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;                              // false: lines run past the right edge
-  FontPtr font;                                  // none: the default font
+  bool wrap = true;  // false: lines run past the right edge
+  FontPtr font;      // none: the default font
 
   // Size of the text block in canvas units when wrapped at the element's width.
   Vector2 preferredSize() const;

@@ -38,8 +38,10 @@ TexturePtr LoadTexture(const std::string& path) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::string error;
   TexturePtr tex = Texture::LoadFile(Resolve(path), &error);
-  if (!tex) Log::Error("UI picture " + path + ": " + error);
-  else tex->name = path;
+  if (!tex)
+    Log::Error("UI picture " + path + ": " + error);
+  else
+    tex->name = path;
   cache.emplace(path, tex);  // a bad file is reported once
   return tex;
 }
@@ -73,7 +75,8 @@ Value ValueCodec<SpritePtr>::To(const SpritePtr& s) {
   return Value(UiAssets::PathOf(s->texture.get()));
 }
 
-bool ValueCodec<SpritePtr>::From(const Value& v, SpritePtr& out, ReadContext* ctx, std::string& err) {
+bool ValueCodec<SpritePtr>::From(const Value& v, SpritePtr& out, ReadContext* ctx,
+                                 std::string& err) {
   if (v.isNull()) {
     out.reset();
     return true;
@@ -82,7 +85,8 @@ bool ValueCodec<SpritePtr>::From(const Value& v, SpritePtr& out, ReadContext* ct
     out = UiAssets::LoadSprite(v.asString());
     return true;
   }
-  if (!v.isObject()) return err = reflect::KindError("sprite path or {texture, rect, pivot}", v), false;
+  if (!v.isObject())
+    return err = reflect::KindError("sprite path or {texture, rect, pivot}", v), false;
   const Value* tex = v.find("texture");
   if (!tex || !tex->isString()) return err = "sprite needs a \"texture\" path", false;
   TexturePtr t = UiAssets::LoadTexture(tex->asString());

@@ -23,7 +23,8 @@ Vector2 UiSpace::Inverse(Vector2 p) const {
   return (p - offset) / s;
 }
 
-RectLayoutResult LayoutRect(const RectLayoutInput& in, const Rect& parentRect, const UiSpace& parentSpace) {
+RectLayoutResult LayoutRect(const RectLayoutInput& in, const Rect& parentRect,
+                            const UiSpace& parentSpace) {
   const Vector2 pmin = parentRect.min(), psize = parentRect.size();
   const Vector2 aMin = pmin + in.anchorMin * psize;
   const Vector2 aMax = pmin + in.anchorMax * psize;
@@ -64,8 +65,9 @@ bool PlaceElement(const GameObject& object, ElementPlacement& out) {
   for (int i = n - 1; i >= 0; --i) {
     const RectTransform* rt = chain[i]->GetComponent<RectTransform>();
     if (!rt) continue;  // a plain object fills its parent
-    RectLayoutInput in{rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
-                       Vector2(chain[i]->transform().localScale())};
+    RectLayoutInput in{rt->anchorMin, rt->anchorMax,
+                       rt->pivot,     rt->anchoredPosition,
+                       rt->sizeDelta, Vector2(chain[i]->transform().localScale())};
     RectLayoutResult r = LayoutRect(in, rect, space);
     rect = r.localRect;
     space = r.space;

@@ -34,7 +34,8 @@ struct RectLayoutResult {
   Rect localRect;
   UiSpace space;
 };
-RectLayoutResult LayoutRect(const RectLayoutInput& in, const Rect& parentRect, const UiSpace& parentSpace);
+RectLayoutResult LayoutRect(const RectLayoutInput& in, const Rect& parentRect,
+                            const UiSpace& parentSpace);
 
 // Scale factor of a canvas that scales with the screen: canvas units per... screen
 // pixels per canvas unit, blending the width and height ratios logarithmically by
@@ -46,7 +47,7 @@ float ScreenMatchScale(Vector2 screen, Vector2 reference, float match);
 // the object is not under a canvas.
 struct ElementPlacement {
   Rect localRect;
-  UiSpace space;     // element -> root canvas units
+  UiSpace space;  // element -> root canvas units
   Canvas* root = nullptr;
 };
 bool PlaceElement(const GameObject& object, ElementPlacement& out);

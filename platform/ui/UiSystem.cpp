@@ -48,7 +48,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-enum KindBits : uint8_t { kRect = 1, kCanvas = 2, kGroup = 4, kGraphic = 8, kButton = 16, kMask = 32 };
+enum KindBits : uint8_t {
+  kRect = 1,
+  kCanvas = 2,
+  kGroup = 4,
+  kGraphic = 8,
+  kButton = 16,
+  kMask = 32
+};
 
 // What a component is to the UI walk, found once per reflected type (dynamic casts
 // per component and frame would dominate the walk).
@@ -69,8 +76,8 @@ uint8_t KindOf(Component& c) {
 }
 
 struct WalkState {
-  Rect rect;       // element space of the current parent
-  UiSpace space;   // its mapping into root canvas units
+  Rect rect;      // element space of the current parent
+  UiSpace space;  // its mapping into root canvas units
   float alpha = 1;
   bool interactable = true;
   bool blocks = true;
@@ -88,8 +95,8 @@ struct Walker {
   const std::function<void(const UiSystem::Drawn&)>* fn;
 
   Rect ToScreen(const Rect& canvasRect) const {
-    return {origin.x + canvasRect.x * scale, origin.y + canvasRect.y * scale, canvasRect.width * scale,
-            canvasRect.height * scale};
+    return {origin.x + canvasRect.x * scale, origin.y + canvasRect.y * scale,
+            canvasRect.width * scale, canvasRect.height * scale};
   }
 
   void Visit(GameObject& go, WalkState s, bool isLayerRoot) {
@@ -117,8 +124,8 @@ struct Walker {
       if ((kind & kButton) && buttonCount < 4) buttons[buttonCount++] = static_cast<Button*>(c);
     }
     if (rt && !isLayerRoot) {
-      RectLayoutInput in{rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta,
-                         Vector2(go.transform().localScale())};
+      RectLayoutInput in{rt->anchorMin,        rt->anchorMax, rt->pivot,
+                         rt->anchoredPosition, rt->sizeDelta, Vector2(go.transform().localScale())};
       RectLayoutResult r = LayoutRect(in, s.rect, s.space);
       s.rect = r.localRect;
       s.space = r.space;
@@ -190,7 +197,8 @@ void ForEachDrawn(const std::function<void(const Drawn&)>& fn) {
     if (!c->enabled() || !c->gameObject().activeInHierarchy() || c->IsDestroying()) continue;
     if (c->isRootCanvas() || c->overrideSorting) layers.push_back({c, c->effectiveSortingOrder()});
   }
-  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](const Layer& a, const Layer& b) { return a.order < b.order; });
   for (const Layer& layer : layers) {
     Canvas* c = layer.canvas;
     Canvas* root = c->isRootCanvas() ? c : c->rootCanvas();

@@ -28,11 +28,11 @@ struct Drawn {
   Rect drawRect;    // pixels: where it draws (smaller inside a held button)
   int sortingOrder = 0;
   bool clipped = false;
-  Rect clip;               // pixels, when clipped
-  float opacity = 1;       // canvas groups' alpha
+  Rect clip;          // pixels, when clipped
+  float opacity = 1;  // canvas groups' alpha
   bool blocksRaycasts = true;
   Color tint = Color::White();
-  float scaleFactor = 1;   // screen pixels per canvas unit
+  float scaleFactor = 1;  // screen pixels per canvas unit
 };
 // Visits every drawn graphic in drawing order, bottom first (hit tests walk it backwards).
 void ForEachDrawn(const std::function<void(const Drawn&)>& fn);

@@ -15,16 +15,16 @@ namespace ws {
 
 class WorldMarker : public Component {
  public:
-  SpritePtr sprite;                    // none: a flat square in `color`
+  SpritePtr sprite;  // none: a flat square in `color`
   Color color{1, 0.8f, 0.1f, 1};
-  Vector2 size{48, 48};                // reference pixels
-  Vector3 offset{0, 1, 0};             // metres above the object's origin (world axes)
-  bool clampToScreen = true;           // off-screen markers stick to the screen edge
-  bool visible = true;                 // Show/Hide
-  Color outline{0, 0, 0, 0};           // drawn behind, `outlineWidth` larger all round; alpha 0: none
-  float outlineWidth = 3;              // reference pixels
-  float pulse = 0;                     // size swing, as a share of `size` (0.1: +-10 %)
-  float pulsePeriod = 1.2f;            // seconds of real time per swing, so it pulses on pause too
+  Vector2 size{48, 48};       // reference pixels
+  Vector3 offset{0, 1, 0};    // metres above the object's origin (world axes)
+  bool clampToScreen = true;  // off-screen markers stick to the screen edge
+  bool visible = true;        // Show/Hide
+  Color outline{0, 0, 0, 0};  // drawn behind, `outlineWidth` larger all round; alpha 0: none
+  float outlineWidth = 3;     // reference pixels
+  float pulse = 0;            // size swing, as a share of `size` (0.1: +-10 %)
+  float pulsePeriod = 1.2f;   // seconds of real time per swing, so it pulses on pause too
 
   void Show() { visible = true; }
   void Hide() { visible = false; }

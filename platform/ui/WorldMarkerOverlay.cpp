@@ -5,8 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Canvas.h"
@@ -26,7 +26,8 @@ WorldMarkerOverlay*& Instance() {
 WorldMarkerOverlay* WorldMarkerOverlay::instance() { return Instance(); }
 
 void WorldMarkerOverlay::Awake() {
-  if (Instance() && Instance() != this) Log::Warning("A second WorldMarkerOverlay replaces the first");
+  if (Instance() && Instance() != this)
+    Log::Warning("A second WorldMarkerOverlay replaces the first");
   Instance() = this;
   UiSystem::EnsureHooks();
 }
@@ -44,7 +45,8 @@ Camera* WorldMarkerOverlay::camera() const {
 }
 
 bool WorldMarkerOverlay::MarkerScreenRect(const WorldMarker& m, Rect& out) const {
-  if (!renderEnabled_ || !isActiveAndEnabled() || !m.visible || !m.isActiveAndEnabled()) return false;
+  if (!renderEnabled_ || !isActiveAndEnabled() || !m.visible || !m.isActiveAndEnabled())
+    return false;
   const Camera* cam = camera();
   if (!cam) return false;
   Vector3 s = cam->WorldToScreenPoint(m.transform().position() + m.offset);
@@ -52,7 +54,8 @@ bool WorldMarkerOverlay::MarkerScreenRect(const WorldMarker& m, Rect& out) const
   const float scale = Canvas::DefaultScaleFactor();
   float swing = 1;
   if (m.pulse != 0 && m.pulsePeriod > 0)
-    swing += m.pulse * static_cast<float>(std::sin(Time::unscaledTime() * 6.283185307179586 / m.pulsePeriod));
+    swing += m.pulse *
+             static_cast<float>(std::sin(Time::unscaledTime() * 6.283185307179586 / m.pulsePeriod));
   const Vector2 size = m.size * scale * swing;
   Vector2 p{s.x, s.y};
   if (s.z <= 0) {
@@ -75,7 +78,8 @@ bool WorldMarkerOverlay::MarkerScreenRect(const WorldMarker& m, Rect& out) const
 void WorldMarkerOverlay::Reflect(TypeBuilder<WorldMarkerOverlay>& t) {
   t.Field("sortingOrder", &WorldMarkerOverlay::sortingOrder);
   t.Field("edgeMargin", &WorldMarkerOverlay::edgeMargin);
-  t.Property("renderEnabled", &WorldMarkerOverlay::renderEnabled, &WorldMarkerOverlay::SetRenderEnabled);
+  t.Property("renderEnabled", &WorldMarkerOverlay::renderEnabled,
+             &WorldMarkerOverlay::SetRenderEnabled);
   t.Op("SetRenderEnabled", &WorldMarkerOverlay::SetRenderEnabled);
   t.Op("FollowActiveCamera", &WorldMarkerOverlay::FollowActiveCamera);
 }

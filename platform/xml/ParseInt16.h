@@ -16,8 +16,8 @@ namespace ws {
 struct Int16Parse {
   enum class Status { Ok, NotANumber, OutOfRange };
   Status status = Status::NotANumber;
-  int16_t value = 0;   // 0 unless ok()
-  std::string error;   // empty when ok(), else one line quoting the text
+  int16_t value = 0;  // 0 unless ok()
+  std::string error;  // empty when ok(), else one line quoting the text
 
   bool ok() const { return status == Status::Ok; }
 };

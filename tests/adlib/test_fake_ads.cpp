@@ -61,16 +61,14 @@ TEST_F(FakeAdsTest, AdMobEventsFireOnlyWhenTheTestSaysSo) {
   journal.clear();
   auto rewarded = admob::AdMobLibrary::Get().rewardBasedVideo();
   EXPECT_EQ(rewarded, admob::AdMobLibrary::Get().rewardBasedVideo());
-  rewarded->OnAdRewarded.Subscribe([&](const auto&, const admob::Reward& r) {
-    journal.push_back("rewarded " + r.type);
-  });
+  rewarded->OnAdRewarded.Subscribe(
+      [&](const auto&, const admob::Reward& r) { journal.push_back("rewarded " + r.type); });
   rewarded->LoadAd({}, "r-unit");
   EXPECT_EQ(fake.rewarded->lastAdUnitId, "r-unit");
   fake.rewarded->SimulateRewarded("coins", 3);
   auto loader = admob::AdMobLibrary::Get().CreateAdLoader("n", {admob::NativeAdType::AppInstall});
-  loader->OnAppInstallAdLoaded.Subscribe([&](const auto&, auto a) {
-    journal.push_back("native " + a->GetHeadlineText());
-  });
+  loader->OnAppInstallAdLoaded.Subscribe(
+      [&](const auto&, auto a) { journal.push_back("native " + a->GetHeadlineText()); });
   auto native = std::make_shared<admob::RecordedAppInstallAd>();
   native->headline = "Crane Hero";
   fake.loaders.at(0)->SimulateAppInstallAdLoaded(native);

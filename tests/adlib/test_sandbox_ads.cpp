@@ -146,7 +146,8 @@ TEST_F(SandboxAdsTest, ZeroFillRateFailsEveryLoadWithItsMessage) {
        "admob: nothing to show"},
       {"admob native",
        [&](Journal& j) {
-         auto ad = admob::AdMobLibrary::Get().CreateAdLoader("n", {admob::NativeAdType::AppInstall});
+         auto ad =
+             admob::AdMobLibrary::Get().CreateAdLoader("n", {admob::NativeAdType::AppInstall});
          ad->OnAdFailedToLoad.Subscribe(record(j));
          ad->OnAppInstallAdLoaded.Subscribe([&j](const auto&, auto) { j.push_back("loaded"); });
          ad->LoadAd({});
@@ -155,15 +156,18 @@ TEST_F(SandboxAdsTest, ZeroFillRateFailsEveryLoadWithItsMessage) {
        "admob: nothing to show"},
       {"mobvista interstitial",
        [&](Journal& j) {
-         mobvista::Events().InterstitialFailed.Subscribe([&j](const std::string& m) { j.push_back(m); });
+         mobvista::Events().InterstitialFailed.Subscribe(
+             [&j](const std::string& m) { j.push_back(m); });
          mobvista::Events().InterstitialLoaded.Subscribe([&j] { j.push_back("loaded"); });
          mv.RequestInterstitial("11111");
        },
        "mobvista: nothing to show"},
       {"mobvista rewarded video",
        [&](Journal& j) {
-         mobvista::Events().RewardedVideoFailed.Subscribe([&j](const std::string& m) { j.push_back(m); });
-         mobvista::Events().RewardedVideoLoaded.Subscribe([&j](const std::string&) { j.push_back("loaded"); });
+         mobvista::Events().RewardedVideoFailed.Subscribe(
+             [&j](const std::string& m) { j.push_back(m); });
+         mobvista::Events().RewardedVideoLoaded.Subscribe(
+             [&j](const std::string&) { j.push_back("loaded"); });
          mv.RequestRewardedVideo("22222");
        },
        "mobvista: nothing to show"},
@@ -270,8 +274,10 @@ TEST_F(SandboxAdsTest, MobVistaShowOfUnloadedUnitFailsWithItsId) {
   auto& mv = mobvista::MobVistaLibrary::Get();
   Journal journal;
   auto& hub = mobvista::Events();
-  hub.InterstitialFailed.Subscribe([&](const std::string& m) { journal.push_back("failed: " + m); });
-  hub.InterstitialShownFailed.Subscribe([&](const std::string& u) { journal.push_back("shown-failed " + u); });
+  hub.InterstitialFailed.Subscribe(
+      [&](const std::string& m) { journal.push_back("failed: " + m); });
+  hub.InterstitialShownFailed.Subscribe(
+      [&](const std::string& u) { journal.push_back("shown-failed " + u); });
   hub.InterstitialLoaded.Subscribe([&] { journal.push_back("loaded"); });
   hub.InterstitialShown.Subscribe([&] { journal.push_back("shown"); });
   hub.InterstitialClicked.Subscribe([&] { journal.push_back("clicked"); });
@@ -300,7 +306,9 @@ TEST_F(SandboxAdsTest, VideoServiceReportsFinishedSkippedOrFailed) {
   Configure();
   auto& video = videoads::VideoAdService::Get();
   std::vector<videoads::ShowResult> results;
-  auto show = [&] { video.Show("rewardedVideo", [&](videoads::ShowResult r) { results.push_back(r); }); };
+  auto show = [&] {
+    video.Show("rewardedVideo", [&](videoads::ShowResult r) { results.push_back(r); });
+  };
 
   show();  // not initialised: nothing is ready
   Frames(1);
@@ -352,8 +360,8 @@ TEST_F(SandboxAdsTest, NativeAdsCarryGeneratedContentAndCountClicksOnRegisteredO
     EXPECT_GT(tex->width(), 1);
   }
   ASSERT_FALSE(ad->GetImageTextures().empty());
-  for (const std::string& text : {ad->GetHeadlineText(), ad->GetBodyText(), ad->GetCallToActionText(),
-                                  ad->GetPrice(), ad->GetStore()})
+  for (const std::string& text : {ad->GetHeadlineText(), ad->GetBodyText(),
+                                  ad->GetCallToActionText(), ad->GetPrice(), ad->GetStore()})
     EXPECT_FALSE(text.empty());
 
   GameObject* icon = GameObject::Create("Icon");
@@ -369,7 +377,8 @@ TEST_F(SandboxAdsTest, NativeAdsCarryGeneratedContentAndCountClicksOnRegisteredO
   EXPECT_FALSE(sandbox.ClickObject(other));
   EXPECT_EQ(sandbox.nativeClicks(), 2);
   DestroyImmediate(image);
-  EXPECT_EQ(static_cast<admob::RecordedAppInstallAd&>(*ad).registered.ObjectsOf("image").size(), 0u);
+  EXPECT_EQ(static_cast<admob::RecordedAppInstallAd&>(*ad).registered.ObjectsOf("image").size(),
+            0u);
   ad.reset();
   EXPECT_FALSE(sandbox.ClickObject(icon)) << "the ad is gone";
 }

@@ -19,7 +19,8 @@ namespace {
 size_t logStart = 0;
 }
 
-AdSequence Seq(std::vector<AdNetwork> slots, AdNetwork failOver, AdNetwork failOver2, bool skipFirst) {
+AdSequence Seq(std::vector<AdNetwork> slots, AdNetwork failOver, AdNetwork failOver2,
+               bool skipFirst) {
   AdSequence s;
   s.adSequence = std::move(slots);
   s.failOver = failOver;

@@ -33,7 +33,8 @@ struct Result {
 
 // Runs the executable with `args` (no shell), from the source root.
 Result RunWorksite(const std::vector<std::string>& args) {
-  const fs::path out = fs::temp_directory_path() / ("worksite_ads_run_" + std::to_string(getpid()) + ".txt");
+  const fs::path out =
+      fs::temp_directory_path() / ("worksite_ads_run_" + std::to_string(getpid()) + ".txt");
   pid_t pid = fork();
   if (pid == 0) {
     FILE* f = std::fopen(out.c_str(), "w");
@@ -84,14 +85,14 @@ FileServer* AdScenario::server = nullptr;
 
 TEST_P(AdScenario, ScriptHolds) {
   const Scenario& s = GetParam();
-  const fs::path data = fs::temp_directory_path() / ("worksite_ads_" + std::string(s.name) + "_" +
-                                                     std::to_string(getpid()));
+  const fs::path data = fs::temp_directory_path() /
+                        ("worksite_ads_" + std::string(s.name) + "_" + std::to_string(getpid()));
   fs::remove_all(data);
   const std::string address = *s.path ? server->Url(s.path) : "";
   Result r = RunWorksite({"--headless", "--scene", s.scene, "--script",
                           "tests/scenarios/ads_" + std::string(s.name) + ".json", "--data-dir",
-                          data.string(), "--bundle-id", s.bundleId,
-                          "--set", "PelmoSdk.JsonAddress=" + address});
+                          data.string(), "--bundle-id", s.bundleId, "--set",
+                          "PelmoSdk.JsonAddress=" + address});
   fs::remove_all(data);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("all held"), std::string::npos) << r.output;
@@ -99,13 +100,14 @@ TEST_P(AdScenario, ScriptHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdScenario,
-    ::testing::Values(Scenario{"remote_match", "Consent", "/match.json", "com.worksite.game"},
-                      Scenario{"remote_other_case", "Consent", "/other-case.json", "com.worksite.game"},
-                      Scenario{"remote_error", "Consent", "/missing.json", "com.worksite.game"},
-                      Scenario{"remote_bad_body", "Consent", "/maintenance.json", "com.worksite.game"},
-                      Scenario{"no_address", "Consent", "", "com.worksite.game"},
-                      Scenario{"pause_sequence", "SdkTest", "", "com.worksite.game"},
-                      Scenario{"level_pause", "Consent", "", "com.worksite.game"}),
+    ::testing::Values(
+        Scenario{"remote_match", "Consent", "/match.json", "com.worksite.game"},
+        Scenario{"remote_other_case", "Consent", "/other-case.json", "com.worksite.game"},
+        Scenario{"remote_error", "Consent", "/missing.json", "com.worksite.game"},
+        Scenario{"remote_bad_body", "Consent", "/maintenance.json", "com.worksite.game"},
+        Scenario{"no_address", "Consent", "", "com.worksite.game"},
+        Scenario{"pause_sequence", "SdkTest", "", "com.worksite.game"},
+        Scenario{"level_pause", "Consent", "", "com.worksite.game"}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 TEST(AdTools, AdsJsonWritesTheServedFile) {
@@ -115,23 +117,27 @@ TEST(AdTools, AdsJsonWritesTheServedFile) {
 
   r = RunWorksite({"ads-json", "--config", "tests/ads/fixtures/remote/not-a-file.html"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.output.find("tests/ads/fixtures/remote/not-a-file.html: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("tests/ads/fixtures/remote/not-a-file.html: "), std::string::npos)
+      << r.output;
 }
 
 TEST(AdTools, AdsPlanChecksAFileBeforeItIsPublished) {
-  Result r = RunWorksite({"ads-plan", "--requests", "2", "--file", "tests/ads/fixtures/remote/other-case.json",
-                          "--bundle-id", "com.worksite.game", "--orvo-video"});
+  Result r = RunWorksite({"ads-plan", "--requests", "2", "--file",
+                          "tests/ads/fixtures/remote/other-case.json", "--bundle-id",
+                          "com.worksite.game", "--orvo-video"});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output,
-            "file tests/ads/fixtures/remote/other-case.json: 2 bundle identifiers; does not apply to "
-            "com.worksite.game\n"
-            "loaded: OrvoVideo (EMPTY and PELMOINTERSTITIAL always count as shown)\n"
-            "sequence 0: [3 PELMOINTERSTITIAL, 0 EMPTY] failOver 0 EMPTY, failOver2 0 EMPTY, skipFirst false\n"
-            "  request 1: position 0 PELMOINTERSTITIAL shown\n"
-            "  request 2: position 1 EMPTY shown\n"
-            "sequence 1: [5 OrvoVideo] failOver 3 PELMOINTERSTITIAL, failOver2 0 EMPTY, skipFirst false\n"
-            "  request 1: position 0 OrvoVideo shown\n"
-            "  request 2: position 0 OrvoVideo shown\n");
+  EXPECT_EQ(
+      r.output,
+      "file tests/ads/fixtures/remote/other-case.json: 2 bundle identifiers; does not apply to "
+      "com.worksite.game\n"
+      "loaded: OrvoVideo (EMPTY and PELMOINTERSTITIAL always count as shown)\n"
+      "sequence 0: [3 PELMOINTERSTITIAL, 0 EMPTY] failOver 0 EMPTY, failOver2 0 EMPTY, skipFirst "
+      "false\n"
+      "  request 1: position 0 PELMOINTERSTITIAL shown\n"
+      "  request 2: position 1 EMPTY shown\n"
+      "sequence 1: [5 OrvoVideo] failOver 3 PELMOINTERSTITIAL, failOver2 0 EMPTY, skipFirst false\n"
+      "  request 1: position 0 OrvoVideo shown\n"
+      "  request 2: position 0 OrvoVideo shown\n");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST_F(Clients, DevelopmentBuildsRequestTheSampleUnitOfEachFormat) {
       {false, "release-unit", "release-unit", "release-unit", "release-unit", "release-unit"},
       {true, "release-unit", AdMob::kSampleBannerUnit, AdMob::kSampleInterstitialUnit,
        AdMob::kSampleRewardedUnit, AdMob::kSampleNativeUnit},
-      {true, "", AdMob::kSampleBannerUnit, AdMob::kSampleInterstitialUnit, AdMob::kSampleRewardedUnit,
-       AdMob::kSampleNativeUnit},
+      {true, "", AdMob::kSampleBannerUnit, AdMob::kSampleInterstitialUnit,
+       AdMob::kSampleRewardedUnit, AdMob::kSampleNativeUnit},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.dev ? "development, " : "release, ") + "given \"" + r.given + "\"");
@@ -41,7 +41,8 @@ TEST_F(Clients, DevelopmentBuildsRequestTheSampleUnitOfEachFormat) {
     EXPECT_EQ(fake.interstitials.at(1)->adUnitId(), r.interstitial);  // the house one too
     EXPECT_EQ(fake.rewarded->lastAdUnitId, r.rewarded);
     EXPECT_EQ(fake.loaders.at(0)->adUnitId(), r.native);
-    EXPECT_EQ(fake.loaders.at(0)->adTypes(), std::vector<admob::NativeAdType>{admob::NativeAdType::AppInstall});
+    EXPECT_EQ(fake.loaders.at(0)->adTypes(),
+              std::vector<admob::NativeAdType>{admob::NativeAdType::AppInstall});
   }
 }
 
@@ -56,7 +57,7 @@ TEST_F(Clients, AdMobHandlersLogAndNotify) {
   client.RequestInterstitial("i");
   client.RequestHouseInterstitial("h");
   client.RequestRewardBasedVideo("r");
-  client.RequestRewardBasedVideo("r");  // a second request attaches nothing more
+  client.RequestRewardBasedVideo("r");      // a second request attaches nothing more
   EXPECT_FALSE(client.ShowInterstitial());  // before the loaded event
 
   FakeBannerView& banner = *admob->banners[0];
@@ -82,24 +83,25 @@ TEST_F(Clients, AdMobHandlersLogAndNotify) {
   video.SimulateRewarded("coins", 2.5);
   video.SimulateClosed();
   video.SimulateLeavingApplication();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "OnAdLoaded event received.",
-                         "HandleFailedToReceiveAd event received with message: No fill",
-                         "HandleAdOpened event received",
-                         "HandleAdClosed event received",
-                         "HandleAdLeftApplication event received",
-                         "Interstitial is Loaded Now, Ready To be Displayed",
-                         "Interstitial is Opened",
-                         "Interstitial is Closed",
-                         "Interstitial is Failedadmob.InterstitialAd",
-                         "HandleRewardBasedVideoLoaded event received",
-                         "HandleRewardBasedVideoFailedToLoad event received with message: Network error",
-                         "HandleRewardBasedVideoOpened event received",
-                         "HandleRewardBasedVideoStarted event received",
-                         "HandleRewardBasedVideoRewarded event received for 2.5 coins",
-                         "HandleRewardBasedVideoClosed event received",
-                         "HandleRewardBasedVideoLeftApplication event received",
-                     }));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "OnAdLoaded event received.",
+                "HandleFailedToReceiveAd event received with message: No fill",
+                "HandleAdOpened event received",
+                "HandleAdClosed event received",
+                "HandleAdLeftApplication event received",
+                "Interstitial is Loaded Now, Ready To be Displayed",
+                "Interstitial is Opened",
+                "Interstitial is Closed",
+                "Interstitial is Failedadmob.InterstitialAd",
+                "HandleRewardBasedVideoLoaded event received",
+                "HandleRewardBasedVideoFailedToLoad event received with message: Network error",
+                "HandleRewardBasedVideoOpened event received",
+                "HandleRewardBasedVideoStarted event received",
+                "HandleRewardBasedVideoRewarded event received for 2.5 coins",
+                "HandleRewardBasedVideoClosed event received",
+                "HandleRewardBasedVideoLeftApplication event received",
+            }));
   EXPECT_EQ(inter.showCount, 1);
   EXPECT_EQ(video.loadCount, 2);
   EXPECT_EQ(std::vector<int>({loaded, shown, closed, failed}), std::vector<int>({1, 1, 1, 1}));
@@ -147,10 +149,16 @@ TEST_F(Clients, MobVistaDevelopmentBuildsUseTheDevelopmentSettings) {
     std::vector<std::string> calls;
   };
   const Row rows[] = {
-      {false, "Mobvista Configured + Appid 123456", "11111", "22222",
+      {false,
+       "Mobvista Configured + Appid 123456",
+       "11111",
+       "22222",
        {"Configure 123456 key", "LoadInterstitialUnits 11111:0", "RequestInterstitial 11111",
         "ShowInterstitial 11111", "LoadRewardedVideoUnits 22222", "RequestRewardedVideo 22222"}},
-      {true, "Mobvista Configured + Appid 100001", "90001", "90002",
+      {true,
+       "Mobvista Configured + Appid 100001",
+       "90001",
+       "90002",
        {"Configure 100001 00112233445566778899aabbccddeeff", "LoadInterstitialUnits 90001:0",
         "RequestInterstitial 90001", "ShowInterstitial 90001", "LoadRewardedVideoUnits 90002",
         "RequestRewardedVideo 90002"}},
@@ -173,10 +181,10 @@ TEST_F(Clients, MobVistaDevelopmentBuildsUseTheDevelopmentSettings) {
     EXPECT_EQ(fake.calls, r.calls);
     EXPECT_EQ(client.InterstitialID, r.interstitial);
     EXPECT_EQ(client.RewardUnitID, r.rewarded);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{r.configured, "Initializing mobvista",
-                                                 "Requesting mobvista Interstitail  ID is : " + r.interstitial,
-                                                 "Displaying mobvista",
-                                                 "Requesting MobvistaReward ID : " + r.rewarded}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           r.configured, "Initializing mobvista",
+                           "Requesting mobvista Interstitail  ID is : " + r.interstitial,
+                           "Displaying mobvista", "Requesting MobvistaReward ID : " + r.rewarded}));
   }
 }
 
@@ -192,26 +200,38 @@ TEST_F(Clients, MobVistaHandlersLogThroughMvLogAndKeepTheFlags) {
   };
   const Row rows[] = {
       {[&] { hub.InterstitialLoaded(); }, "onInterstitialLoadedEvent", true, false},
-      {[&] { hub.InterstitialFailed("No fill"); }, "onInterstitialFailedEvent: No fill", true, false},
+      {[&] { hub.InterstitialFailed("No fill"); }, "onInterstitialFailedEvent: No fill", true,
+       false},
       {[&] { hub.InterstitialShown(); }, "onInterstitialShownEvent", true, false},
-      {[&] { hub.InterstitialShownFailed("11111"); }, "onInterstitialShownFailedEvent: 11111", true, false},
+      {[&] { hub.InterstitialShownFailed("11111"); }, "onInterstitialShownFailedEvent: 11111", true,
+       false},
       {[&] { hub.InterstitialClicked(); }, "onInterstitialClickedEvent", true, false},
       {[&] { hub.InterstitialDismissed(); }, "onInterstitialDismissedEvent", false, false},
       {[&] { hub.RewardedVideoLoaded("22222"); }, "onRewardedVideoLoadedEvent: 22222", false, true},
-      {[&] { hub.RewardedVideoFailed("No fill"); }, "onRewardedVideoFailedEvent: No fill", false, true},
-      {[&] { hub.RewardedVideoShownFailed("22222"); }, "onRewardedVideoShownFailedEvent: 22222", false, true},
+      {[&] { hub.RewardedVideoFailed("No fill"); }, "onRewardedVideoFailedEvent: No fill", false,
+       true},
+      {[&] { hub.RewardedVideoShownFailed("22222"); }, "onRewardedVideoShownFailedEvent: 22222",
+       false, true},
       {[&] { hub.RewardedVideoShown(); }, "onRewardedVideoShownEvent", false, true},
-      {[&] { hub.RewardedVideoClicked("install"); }, "onRewardedVideoClickedEvent: install", false, true},
-      {[&] { hub.RewardedVideoClosed({"coins", 5, true}); }, "onRewardedVideoClosedEvent: coins x5", false, false},
+      {[&] { hub.RewardedVideoClicked("install"); }, "onRewardedVideoClickedEvent: install", false,
+       true},
+      {[&] {
+         hub.RewardedVideoClosed({"coins", 5, true});
+       },
+       "onRewardedVideoClosedEvent: coins x5", false, false},
       {[&] { hub.RewardedVideoLoaded("22222"); }, "onRewardedVideoLoadedEvent: 22222", false, true},
-      {[&] { hub.RewardedVideoClosed({"coins", 5, false}); }, "onRewardedVideoClosedEvent: No Reward", false, false},
+      {[&] {
+         hub.RewardedVideoClosed({"coins", 5, false});
+       },
+       "onRewardedVideoClosedEvent: No Reward", false, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
     ClearLog();
     mobvista->calls.clear();
     r.raise();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Mobvsita: " + r.text + "\n------------------------------"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Mobvsita: " + r.text +
+                                                 "\n------------------------------"}));
     EXPECT_EQ(client.MobvistaInterstitialLoaded, r.interstitialLoaded);
     EXPECT_EQ(client.MobvistaRewardedLoaded, r.rewardedLoaded);
     // Closing a video always cleans the unit's cached files.

@@ -136,7 +136,8 @@ TEST_F(Facade, ConfigurationFillsFieldsAndSceneDataAndOverridesWinOverIt) {
     EXPECT_EQ(sdk->androidStore, AndroidStore::Amazon);
     EXPECT_EQ(sdk->gpMobVistaInterstitialID, "12345");
     ASSERT_EQ(sdk->adSequences.size(), 1u);
-    EXPECT_EQ(sdk->adSequences[0].adSequence, (std::vector<N>{N::ADMOBINTERSTITIAL, N::PELMOINTERSTITIAL}));
+    EXPECT_EQ(sdk->adSequences[0].adSequence,
+              (std::vector<N>{N::ADMOBINTERSTITIAL, N::PELMOINTERSTITIAL}));
     EXPECT_EQ(sdk->adSequences[0].failOver, N::ADMOBHOUSEINTERSTITIAL);
     DestroyImmediate(go);
     PelmoSdk::Instance.Register(nullptr);

@@ -231,13 +231,13 @@ TEST_F(NativeAds, DevelopmentBuildsTimeTheHandOver) {
     const size_t time = line.find(":   ");  // the time that follows varies
     prefixes.push_back(time == std::string::npos ? line : line.substr(0, time + 4));
   }
-  EXPECT_EQ(prefixes, (std::vector<std::string>{
-                          "Geting Data From The AppInstallAd Started:   ",
-                          "Geting Data From The Ad Ended:   ",
-                          "All Data Fetched and Loaded, Ready To Transfer. AppInstall Ad",
-                          "Geting Data From The ContentAd Started:   ",
-                          "Geting Data From The ContentAd Ended:   ",
-                          "All Data Fetched and Loaded, Ready To Transfer. ContentAd"}));
+  EXPECT_EQ(
+      prefixes,
+      (std::vector<std::string>{
+          "Geting Data From The AppInstallAd Started:   ", "Geting Data From The Ad Ended:   ",
+          "All Data Fetched and Loaded, Ready To Transfer. AppInstall Ad",
+          "Geting Data From The ContentAd Started:   ", "Geting Data From The ContentAd Ended:   ",
+          "All Data Fetched and Loaded, Ready To Transfer. ContentAd"}));
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ class Slots : public AdsTest {
   // (5 s after preparation) are behind us.
   PelmoSdk* Prepared() {
     PelmoSdk* sdk = MakeSdk([](PelmoSdk& s) {
-      s.adSequences = {Seq({N::ADMOBINTERSTITIAL, N::ADMOBHOUSEINTERSTITIAL, N::ADMOBREWARDEDVIDEO,
-                            N::OrvoVideo, N::OrvoRewardedVideo, N::MobvistaINTERSTITIAL,
-                            N::MobvistaRewarded})};
+      s.adSequences = {
+          Seq({N::ADMOBINTERSTITIAL, N::ADMOBHOUSEINTERSTITIAL, N::ADMOBREWARDEDVIDEO, N::OrvoVideo,
+               N::OrvoRewardedVideo, N::MobvistaINTERSTITIAL, N::MobvistaRewarded})};
       s.gpAdmobInterstitialID = "gp-inter";
       s.gpAdmobHouseInterstitialID = "gp-house";
       s.gpAdmobRewardedID = "gp-rewarded";
@@ -102,16 +102,46 @@ TEST_F(Slots, MobVistaSlotsCountOnTheLoadedFlagsAlone) {
     const char* lookingLine;
   };
   const Row rows[] = {
-      {"interstitial without a loaded ad", N::MobvistaINTERSTITIAL, nullptr, false, false, {}, {},
+      {"interstitial without a loaded ad",
+       N::MobvistaINTERSTITIAL,
+       nullptr,
+       false,
+       false,
+       {},
+       {},
        "Looking for MObvista inter"},
-      {"interstitial loaded", N::MobvistaINTERSTITIAL, "interstitial", false, true,
-       {"ShowInterstitial 11111"}, {"RequestInterstitial 11111"}, "Looking for MObvista inter"},
-      {"rewarded without a loaded ad", N::MobvistaRewarded, nullptr, true, false, {}, {},
+      {"interstitial loaded",
+       N::MobvistaINTERSTITIAL,
+       "interstitial",
+       false,
+       true,
+       {"ShowInterstitial 11111"},
+       {"RequestInterstitial 11111"},
+       "Looking for MObvista inter"},
+      {"rewarded without a loaded ad",
+       N::MobvistaRewarded,
+       nullptr,
+       true,
+       false,
+       {},
+       {},
        "Looking for MObvista reward"},
-      {"rewarded loaded, not ready to play: counts as shown, shows nothing", N::MobvistaRewarded,
-       "rewarded", false, true, {}, {"RequestRewardedVideo 22222"}, "Looking for MObvista reward"},
-      {"rewarded loaded and ready", N::MobvistaRewarded, "rewarded", true, true,
-       {"ShowRewardedVideo 22222 1 1"}, {"RequestRewardedVideo 22222"}, "Looking for MObvista reward"},
+      {"rewarded loaded, not ready to play: counts as shown, shows nothing",
+       N::MobvistaRewarded,
+       "rewarded",
+       false,
+       true,
+       {},
+       {"RequestRewardedVideo 22222"},
+       "Looking for MObvista reward"},
+      {"rewarded loaded and ready",
+       N::MobvistaRewarded,
+       "rewarded",
+       true,
+       true,
+       {"ShowRewardedVideo 22222 1 1"},
+       {"RequestRewardedVideo 22222"},
+       "Looking for MObvista reward"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -175,7 +205,8 @@ TEST_F(Slots, PelmoInterstitialCountsAsShownBeforeThePanelExists) {
   ASSERT_FALSE(sdk->initialized);
   ASSERT_FALSE(sdk->crossPromo);
   sdk->ShowSequence(0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"0", "0", "PELMOINTERSTITIAL", "Network Shown Successfully"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"0", "0", "PELMOINTERSTITIAL",
+                                               "Network Shown Successfully"}));
   EXPECT_TRUE(sdk->showPelmoInterstitial());
 }
 
@@ -195,10 +226,11 @@ TEST_F(Slots, InitializeCreatesTheCrossPromotionPanelUnderTheFacade) {
 
 TEST_F(Slots, EveryNetworkIsPreparedOncePerRunHoweverOftenItIsNamed) {
   MakeSdk([](PelmoSdk& s) {
-    s.adSequences = {Seq({N::ADMOBINTERSTITIAL, N::ADMOBINTERSTITIAL, N::ADMOBHOUSEINTERSTITIAL,
-                          N::MobvistaINTERSTITIAL, N::MobvistaINTERSTITIAL},
-                         N::ADMOBREWARDEDVIDEO, N::MobvistaRewarded),
-                     Seq({N::ADMOBREWARDEDVIDEO, N::ADMOBHOUSEINTERSTITIAL}, N::MobvistaINTERSTITIAL)};
+    s.adSequences = {
+        Seq({N::ADMOBINTERSTITIAL, N::ADMOBINTERSTITIAL, N::ADMOBHOUSEINTERSTITIAL,
+             N::MobvistaINTERSTITIAL, N::MobvistaINTERSTITIAL},
+            N::ADMOBREWARDEDVIDEO, N::MobvistaRewarded),
+        Seq({N::ADMOBREWARDEDVIDEO, N::ADMOBHOUSEINTERSTITIAL}, N::MobvistaINTERSTITIAL)};
     s.gpMobVistaAppID = "123456";
     s.gpMobVistaApiKey = kApiKey;
     s.gpMobVistaInterstitialID = "11111";
@@ -206,15 +238,16 @@ TEST_F(Slots, EveryNetworkIsPreparedOncePerRunHoweverOftenItIsNamed) {
   });
   EXPECT_EQ(admob->interstitials.size(), 2u);  // one normal, one house
   EXPECT_EQ(admob->rewarded->loadCount, 1);
-  EXPECT_EQ(mobvista->calls,
-            (std::vector<std::string>{"Configure 123456 " + std::string(kApiKey),
-                                      "LoadInterstitialUnits 11111:0",
-                                      "LoadRewardedVideoUnits 22222"}));
+  EXPECT_EQ(mobvista->calls, (std::vector<std::string>{"Configure 123456 " + std::string(kApiKey),
+                                                       "LoadInterstitialUnits 11111:0",
+                                                       "LoadRewardedVideoUnits 22222"}));
   EXPECT_EQ(Count("Mobvista Configured + Appid 123456"), 1);
   mobvista->calls.clear();
   Run(5.1f);
-  EXPECT_EQ(std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestInterstitial 11111"), 1);
-  EXPECT_EQ(std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestRewardedVideo 22222"), 1);
+  EXPECT_EQ(std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestInterstitial 11111"),
+            1);
+  EXPECT_EQ(
+      std::count(mobvista->calls.begin(), mobvista->calls.end(), "RequestRewardedVideo 22222"), 1);
   EXPECT_EQ(Count("Mobvista Reqeusted"), 1);
 }
 
@@ -226,10 +259,16 @@ TEST_F(Slots, MissingMobVistaSettingsAreLoggedPerSlot) {
     std::vector<std::string> calls;
   };
   const Row rows[] = {
-      {"no app id: the units are still registered", "", "11111", "22222",
+      {"no app id: the units are still registered",
+       "",
+       "11111",
+       "22222",
        {"Mobvista Essentials Missing", "Initializing mobvista", "Mobvista Essentials Missing"},
        {"LoadInterstitialUnits 11111:0", "LoadRewardedVideoUnits 22222"}},
-      {"no units", "123456", "", "",
+      {"no units",
+       "123456",
+       "",
+       "",
        {"Mobvista Configured + Appid 123456", "Mobvista ID missing", "Mobvista Rewarded Missing"},
        {"Configure 123456 " + std::string(kApiKey)}},
   };
@@ -246,7 +285,8 @@ TEST_F(Slots, MissingMobVistaSettingsAreLoggedPerSlot) {
     });
     EXPECT_EQ(mobvista->calls, r.calls);
     std::vector<std::string> lines = Lines();
-    std::erase_if(lines, [](const std::string& l) { return l.find("PelmoCrossPromo") != std::string::npos; });
+    std::erase_if(
+        lines, [](const std::string& l) { return l.find("PelmoCrossPromo") != std::string::npos; });
     EXPECT_EQ(lines, r.lines);
     Drop(sdk);
   }
@@ -303,7 +343,8 @@ TEST_F(Slots, EngineVideoAdsInitialiseOnceAndLogTheGameIdOnEveryShow) {
     ClearLog();
     EXPECT_EQ(sdk->showAdNetwork(r.network), r.ready);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Orvo ID: 1234567"}));
-    EXPECT_EQ(video->shows, r.ready ? std::vector<std::string>{placement} : std::vector<std::string>{});
+    EXPECT_EQ(video->shows,
+              r.ready ? std::vector<std::string>{placement} : std::vector<std::string>{});
   }
   EXPECT_TRUE(sdk->isOrvoRewardedAvailable());
 }
@@ -316,7 +357,8 @@ TEST_F(Slots, EngineVideoResultsAreOnlyLogged) {
   };
   const Row rows[] = {
       {videoads::ShowResult::Finished, LogLevel::Info, "The ad was successfully shown."},
-      {videoads::ShowResult::Skipped, LogLevel::Info, "The ad was skipped before reaching the end."},
+      {videoads::ShowResult::Skipped, LogLevel::Info,
+       "The ad was skipped before reaching the end."},
       {videoads::ShowResult::Failed, LogLevel::Error, "The ad failed to be shown."},
   };
   PelmoSdk* sdk = MakeSdk([](PelmoSdk& s) { s.adSequences = {Seq({N::OrvoRewardedVideo})}; });

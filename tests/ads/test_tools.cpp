@@ -19,9 +19,9 @@ class Tools : public AdsTest {};
 
 TEST_F(Tools, GeneratorWritesTheFileAsTheJsonUtilityDoes) {
   auto* gen = GameObject::Create("Generator")->AddComponent<JsonGenerator>();
-  gen->GamesList.Adsequence = {Seq({N::ADMOBINTERSTITIAL, N::PELMOINTERSTITIAL}, N::ADMOBHOUSEINTERSTITIAL,
-                                   N::EMPTY, true),
-                               Seq({static_cast<N>(12)})};
+  gen->GamesList.Adsequence = {
+      Seq({N::ADMOBINTERSTITIAL, N::PELMOINTERSTITIAL}, N::ADMOBHOUSEINTERSTITIAL, N::EMPTY, true),
+      Seq({static_cast<N>(12)})};
   gen->GamesList.Adsequence[0].count = 1;  // run state never goes into the file
   gen->GamesList.AllBundleIds = {"com.worksite.game", "com.other.game"};
   ASSERT_TRUE(gen->DataisPresent());
@@ -45,7 +45,8 @@ TEST_F(Tools, GeneratorWithoutDataLogsAndKeepsItsText) {
     const char* name;
     bool ids, sequences;
   };
-  const Row rows[] = {{"no bundle ids", false, true}, {"no sequences", true, false}, {"nothing", false, false}};
+  const Row rows[] = {
+      {"no bundle ids", false, true}, {"no sequences", true, false}, {"nothing", false, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     auto* gen = GameObject::Create("Generator")->AddComponent<JsonGenerator>();
@@ -57,8 +58,9 @@ TEST_F(Tools, GeneratorWithoutDataLogsAndKeepsItsText) {
     gen->GenerateJson();
     EXPECT_EQ(gen->JsonString, "earlier text");
     EXPECT_EQ(gen->FetchJson(), "abc");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"NO Data in the Inspector window",
-                                                 "NO Data in the Inspector window, Failed to Fetch"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"NO Data in the Inspector window",
+                                        "NO Data in the Inspector window, Failed to Fetch"}));
   }
 }
 

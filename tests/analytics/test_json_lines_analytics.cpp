@@ -1,5 +1,3 @@
-#include "platform/analytics/JsonLinesAnalytics.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
@@ -45,14 +44,13 @@ TEST_F(AnalyticsTest, AppendsOneJsonLinePerCallInTheDataFolder) {
   Analytics::CustomEvent("Level : \"1\"\n");
   Analytics::SetUserGender(Gender::Unknown);
 
-  EXPECT_EQ(Lines(folder + "/analytics.jsonl"),
-            (std::vector<std::string>{
-                R"({"event":"Main Menu"})",
-                R"({"gender":"male"})",
-                R"({"birthYear":1998})",
-                R"({"event":"Level : \"1\"\n"})",
-                R"({"gender":"unknown"})",
-            }));
+  EXPECT_EQ(Lines(folder + "/analytics.jsonl"), (std::vector<std::string>{
+                                                    R"({"event":"Main Menu"})",
+                                                    R"({"gender":"male"})",
+                                                    R"({"birthYear":1998})",
+                                                    R"({"event":"Level : \"1\"\n"})",
+                                                    R"({"gender":"unknown"})",
+                                                }));
 }
 
 TEST_F(AnalyticsTest, UnwritableFolderLogsOnceAndGoesOn) {

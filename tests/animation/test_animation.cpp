@@ -60,7 +60,7 @@ TEST_F(AnimationTest, ClipPlayedByNameMovesChildObjects) {
     bool playing;
   };
   const Row rows[] = {
-      {"FishSkeleton|outwater", 25, {0, 1, 0}, 45, true},   // halfway
+      {"FishSkeleton|outwater", 25, {0, 1, 0}, 45, true},    // halfway
       {"FishSkeleton|outwater", 100, {0, 2, 0}, 90, false},  // held on its last frame
       {"Swim", 60, {0.4f, 0, 0}, 0, true},                   // looped: 1.2 s is 0.2 s in
   };

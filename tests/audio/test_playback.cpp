@@ -57,10 +57,8 @@ TEST_F(AudioTest, PlaysForTheClipLengthOverPitchInUnscaledTime) {
     int frames;  // until isPlaying reads false; -1: still playing
   };
   const Row rows[] = {
-      {"half a second", 0.5f, 1, false, 1, 8},
-      {"double pitch", 0.5f, 2, false, 1, 4},
-      {"game frozen", 0.5f, 1, false, 0, 8},
-      {"looping", 0.25f, 1, true, 1, -1},
+      {"half a second", 0.5f, 1, false, 1, 8},   {"double pitch", 0.5f, 2, false, 1, 4},
+      {"game frozen", 0.5f, 1, false, 0, 8},     {"looping", 0.25f, 1, true, 1, -1},
       {"pitch 0 holds", 0.25f, 0, false, 1, -1},
   };
   for (const Row& r : rows) {

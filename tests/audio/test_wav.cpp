@@ -19,7 +19,9 @@ using namespace ws;
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+}
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
   b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
 }
@@ -29,7 +31,7 @@ struct WavLayout {
   uint16_t format = 1, channels = 1, bits = 16;
   uint32_t rate = 8000;
   std::vector<uint8_t> data;
-  bool junkChunk = false;   // an odd-sized chunk before "data" (padding byte after it)
+  bool junkChunk = false;  // an odd-sized chunk before "data" (padding byte after it)
   bool fmtChunk = true;
   bool dataChunk = true;
 };
@@ -83,7 +85,10 @@ TEST(WavLoader, DecodesSampleFormatsToSigned16) {
   };
   const Row rows[] = {
       {"pcm16 mono", {1, 1, 16, 8000, {0x34, 0x12, 0x00, 0x80}}, 1, {0x1234, -32768}},
-      {"pcm8 stereo is unsigned", {1, 2, 8, 8000, {128, 255, 0, 129}}, 2, {0, 127 << 8, -32768, 256}},
+      {"pcm8 stereo is unsigned",
+       {1, 2, 8, 8000, {128, 255, 0, 129}},
+       2,
+       {0, 127 << 8, -32768, 256}},
       {"pcm24 keeps the top bits", {1, 1, 24, 8000, {0xFF, 0x34, 0x12}}, 1, {0x1234}},
       {"float32 clamps", {3, 1, 32, 8000, Floats({0.5f, -2.0f})}, 1, {16384, -32767}},
       {"chunk padding skipped", {1, 1, 16, 8000, {1, 0, 2, 0}, true}, 1, {1, 2}},
@@ -142,9 +147,9 @@ TEST(WavLoader, ShippedSoundEffectsLoad) {
     float minSeconds, maxSeconds;
   };
   const Row rows[] = {
-      {"content/sounds/engine_hum.wav", 1.0f, 1.0f},   {"content/sounds/motor_whine.wav", 1.0f, 1.0f},
-      {"content/sounds/rope_winch.wav", 0.8f, 0.8f},   {"content/sounds/click.wav", 0.02f, 0.05f},
-      {"content/sounds/win.wav", 0.5f, 1.5f},          {"content/sounds/lose.wav", 0.5f, 1.5f},
+      {"content/sounds/engine_hum.wav", 1.0f, 1.0f}, {"content/sounds/motor_whine.wav", 1.0f, 1.0f},
+      {"content/sounds/rope_winch.wav", 0.8f, 0.8f}, {"content/sounds/click.wav", 0.02f, 0.05f},
+      {"content/sounds/win.wav", 0.5f, 1.5f},        {"content/sounds/lose.wav", 0.5f, 1.5f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.file);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -161,8 +161,7 @@ TEST_F(AppTest, DataFolderFromOptionOrEnvironment) {
   const Row rows[] = {
       {"xdg", xdg, home, std::nullopt, xdg + "/worksite"},
       {"home", std::nullopt, home, std::nullopt, home + "/.local/share/worksite"},
-      {"relative xdg ignored", "relative/dir", home, std::nullopt,
-       home + "/.local/share/worksite"},
+      {"relative xdg ignored", "relative/dir", home, std::nullopt, home + "/.local/share/worksite"},
       {"option wins", xdg, home, option + "/", option},
   };
   for (const Row& r : rows) {
@@ -281,7 +280,7 @@ TEST_F(AppTest, MalformedTypedValueGivesTheDefaultAndOneWarning) {
     bool valid;
   };
   const Row rows[] = {
-      {"i.ok", " 42 ", true},   {"i.plus", "+7", true},   {"i.frac", "2.5", false},
+      {"i.ok", " 42 ", true},   {"i.plus", "+7", true},          {"i.frac", "2.5", false},
       {"i.word", "ten", false}, {"i.big", "99999999999", false},
   };
   for (const Row& r : rows) {
@@ -297,8 +296,8 @@ TEST_F(AppTest, MalformedTypedValueGivesTheDefaultAndOneWarning) {
     const char* text;
     bool expected;
   };
-  const BoolRow bools[] = {{"true", true}, {"TRUE", true}, {"1", true}, {"False", false},
-                           {"0", false},   {"maybe", true}};
+  const BoolRow bools[] = {{"true", true},   {"TRUE", true}, {"1", true},
+                           {"False", false}, {"0", false},   {"maybe", true}};
   for (const BoolRow& r : bools) {
     SCOPED_TRACE(r.text);
     Settings::Set("b", r.text);
@@ -314,9 +313,8 @@ TEST_F(AppTest, SecretValuesNeverReachTheLog) {
     bool secret;
   };
   const Row rows[] = {
-      {"ads.admobAppKey", true},       {"ads.SECRET", true},
-      {"analytics.accessToken", true}, {"store.Password", true},
-      {"ads.gpAdmobBannerID", false},  {"ads.JsonAddress", false},
+      {"ads.admobAppKey", true}, {"ads.SECRET", true},           {"analytics.accessToken", true},
+      {"store.Password", true},  {"ads.gpAdmobBannerID", false}, {"ads.JsonAddress", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
@@ -356,12 +354,18 @@ TEST_F(AppTest, ClockDateText) {
     std::optional<DateTime> date;
   };
   const Row rows[] = {
-      {"2024-02-29", DateTime{2024, 2, 29}}, {"2000-02-29", DateTime{2000, 2, 29}},
-      {"1999-12-31", DateTime{1999, 12, 31}}, {"1900-02-29", std::nullopt},
-      {"2023-02-29", std::nullopt},          {"2024-13-01", std::nullopt},
-      {"2024-04-31", std::nullopt},          {"2024-00-10", std::nullopt},
-      {"2024-1-01", std::nullopt},           {"2024-01-01T00", std::nullopt},
-      {"+024-01-01", std::nullopt},          {"", std::nullopt},
+      {"2024-02-29", DateTime{2024, 2, 29}},
+      {"2000-02-29", DateTime{2000, 2, 29}},
+      {"1999-12-31", DateTime{1999, 12, 31}},
+      {"1900-02-29", std::nullopt},
+      {"2023-02-29", std::nullopt},
+      {"2024-13-01", std::nullopt},
+      {"2024-04-31", std::nullopt},
+      {"2024-00-10", std::nullopt},
+      {"2024-1-01", std::nullopt},
+      {"2024-01-01T00", std::nullopt},
+      {"+024-01-01", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -374,9 +378,15 @@ TEST_F(AppTest, RandomIntRangeStaysBelowTheUpperEnd) {
     int min, maxExclusive;
     bool everyValue;  // small ranges: every value shows up
   };
-  const Row rows[] = {{0, 1, true},        {0, 2, true},   {-3, 3, true},  {10, 17, true},
-                      {5, 5, false},       {5, 3, false},  {0, 1000, false},
-                      {INT_MIN, INT_MAX, false}, {INT_MAX - 1, INT_MAX, true}};
+  const Row rows[] = {{0, 1, true},
+                      {0, 2, true},
+                      {-3, 3, true},
+                      {10, 17, true},
+                      {5, 5, false},
+                      {5, 3, false},
+                      {0, 1000, false},
+                      {INT_MIN, INT_MAX, false},
+                      {INT_MAX - 1, INT_MAX, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.min) + ".." + std::to_string(r.maxExclusive));
     std::set<int> seen;

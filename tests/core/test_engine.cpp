@@ -22,7 +22,10 @@ class Recorder : public Component {
   int fixedSteps = 0;
   int updates = 0;
   int pings = 0;
-  void Ping() { ++pings; journal.push_back(label + ".Ping@" + std::to_string(Time::time())); }
+  void Ping() {
+    ++pings;
+    journal.push_back(label + ".Ping@" + std::to_string(Time::time()));
+  }
   static void Reflect(TypeBuilder<Recorder>& t) {
     t.Field("label", &Recorder::label);
     t.Op("Ping", &Recorder::Ping);
@@ -49,8 +52,8 @@ class Overrider : public Component {
  public:
   template <class Self>
   static constexpr bool CanCallBase() {
-    return requires(Self& s) { s.Component::Update(); } ||
-           requires(Self& s, Collider& c) { s.Component::OnTriggerEnter(c); };
+    return requires(Self & s) { s.Component::Update(); }
+    || requires(Self & s, Collider & c) { s.Component::OnTriggerEnter(c); };
   }
 
  private:

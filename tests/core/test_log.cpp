@@ -76,7 +76,8 @@ TEST_F(LogTest, SinksRemovedWhileAnEntryIsDeliveredStillGetThatEntry) {
 }
 
 TEST_F(LogTest, FileHoldsEntriesVerbatimFromTheStartOfTheRun) {
-  const std::string path = ::testing::TempDir() + "ws_log_test_" + std::to_string(getpid()) + ".txt";
+  const std::string path =
+      ::testing::TempDir() + "ws_log_test_" + std::to_string(getpid()) + ".txt";
   Log::Info("before open");
   ASSERT_TRUE(Log::OpenFile(path));
   Log::Warning("index: 3");

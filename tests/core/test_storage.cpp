@@ -252,8 +252,9 @@ TEST_F(StorageTest, BadPreferencesFileStartsEmptyAndIsKeptUntilTheNextChange) {
 // Keys written by something else, of kinds the store does not hold, survive every
 // rewrite as they are; reading one as a number or a text falls back, with one error.
 TEST_F(StorageTest, PreferenceEntriesOfOtherKindsAreKeptAsTheyAre) {
-  WriteWhole(Preferences::FilePath(),
-             R"({"a":1,"b":2.5,"c":true,"d":"text","e":99999999999,"f":null,"g":{"x":[1]},"PolicyAgreed":"yes"})");
+  WriteWhole(
+      Preferences::FilePath(),
+      R"({"a":1,"b":2.5,"c":true,"d":"text","e":99999999999,"f":null,"g":{"x":[1]},"PolicyAgreed":"yes"})");
   EXPECT_EQ(Preferences::GetInt("a"), 1);
   EXPECT_EQ(Preferences::GetString("d"), "text");
   EXPECT_EQ(Preferences::GetInt("b", -1), -1);
@@ -264,8 +265,9 @@ TEST_F(StorageTest, PreferenceEntriesOfOtherKindsAreKeptAsTheyAre) {
   Preferences::SetInt("Tutorial", 1);
   Preferences::SetInt("b", 3);  // a key of ours replaces the foreign value
   Preferences::Reload();
-  EXPECT_EQ(ReadWhole(Preferences::FilePath()),
-            R"({"PolicyAgreed":"yes","Tutorial":1,"a":1,"b":3,"c":true,"d":"text","e":99999999999,"f":null,"g":{"x":[1]}})");
+  EXPECT_EQ(
+      ReadWhole(Preferences::FilePath()),
+      R"({"PolicyAgreed":"yes","Tutorial":1,"a":1,"b":3,"c":true,"d":"text","e":99999999999,"f":null,"g":{"x":[1]}})");
 }
 
 }  // namespace

@@ -26,11 +26,8 @@ TEST_F(TransformTest, EulerReadBackIsNormalisedTo0To360) {
     Vector3 in, out;
   };
   const Row rows[] = {
-      {{0, -10, 0}, {0, 350, 0}},
-      {{-10, 0, 0}, {350, 0, 0}},
-      {{0, 0, -90}, {0, 0, 270}},
-      {{30, 45, 60}, {30, 45, 60}},
-      {{0, 720 + 15, 0}, {0, 15, 0}},
+      {{0, -10, 0}, {0, 350, 0}},   {{-10, 0, 0}, {350, 0, 0}},     {{0, 0, -90}, {0, 0, 270}},
+      {{30, 45, 60}, {30, 45, 60}}, {{0, 720 + 15, 0}, {0, 15, 0}},
   };
   Transform& t = GameObject::Create("A")->transform();
   for (const Row& r : rows) {
@@ -52,7 +49,8 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {
   ExpectNear(t.right(), {0, 1, 0});
   // q = qy * qx * qz
   Quaternion q = EulerToQuaternion({20, 30, 40});
-  Quaternion manual = AngleAxis(30, {0, 1, 0}) * AngleAxis(20, {1, 0, 0}) * AngleAxis(40, {0, 0, 1});
+  Quaternion manual =
+      AngleAxis(30, {0, 1, 0}) * AngleAxis(20, {1, 0, 0}) * AngleAxis(40, {0, 0, 1});
   EXPECT_NEAR(glm::dot(q, manual), 1.0f, 1e-5f);
 }
 

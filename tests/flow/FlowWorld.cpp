@@ -159,7 +159,8 @@ MainWorld MainWorld::Build(int levels, bool withSdk) {
   Child(&ui->GamePlay->gameObject(), "PauseButton")->AddComponent<Button>();
 
   ui->MissionStatement = MakePanel(canvas, "MissionStatement", false);
-  w.startButton = Child(&ui->MissionStatement->gameObject(), "StartMissionButton")->AddComponent<Button>();
+  w.startButton =
+      Child(&ui->MissionStatement->gameObject(), "StartMissionButton")->AddComponent<Button>();
   ui->ObjectiveText = MakeText(&ui->MissionStatement->gameObject(), "Objective");
 
   ui->BlackScreen = MakePanel(canvas, "BlackScreen", false);

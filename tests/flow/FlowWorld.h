@@ -78,6 +78,8 @@ struct PlayWorld {
 std::string Record(std::string_view id);
 
 // Whether the panel is (being) shown with its object active.
-inline bool Showing(const ws::Panel* p) { return p && p->gameObject().activeSelf() && p->isShown(); }
+inline bool Showing(const ws::Panel* p) {
+  return p && p->gameObject().activeSelf() && p->isShown();
+}
 
 }  // namespace flowtest

@@ -45,7 +45,8 @@ TEST_F(GameManagerTest, LevelManagerSwitchesOnOneRoot) {
     }
     GlobalClass::startlevel = r.startlevel;
     Frames(1);
-    for (int i = 0; i < r.roots; ++i) EXPECT_EQ(lm->Levels[i]->activeSelf(), i == r.expectActive) << i;
+    for (int i = 0; i < r.roots; ++i)
+      EXPECT_EQ(lm->Levels[i]->activeSelf(), i == r.expectActive) << i;
     EXPECT_EQ(lm->curLevel, r.curLevel);
     EXPECT_EQ(lm->testLevelNum, r.testLevelNum);
     EXPECT_EQ(ErrorLogged("start level"), r.error);
@@ -114,7 +115,7 @@ TEST_F(GameManagerTest, TheFirstEndHolds) {
     bool winFirst;
     float secondAfter;  // seconds after the first end that the other end is reported
     bool won;
-    float timeScale;    // after both screens had their time
+    float timeScale;  // after both screens had their time
   };
   const Row rows[] = {
       {"win, then loss during the delay", true, true, 0.5f, true, 0},
@@ -169,7 +170,9 @@ TEST_F(GameManagerTest, EndScreensWaitTheirDelayInGameTime) {
     bool win;
     float delay;  // seconds before the screen
   };
-  const Row rows[] = {{"level complete, delay 1", true, 1}, {"level complete, delay 3", true, 3}, {"game over", false, 1}};
+  const Row rows[] = {{"level complete, delay 1", true, 1},
+                      {"level complete, delay 3", true, 3},
+                      {"game over", false, 1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     TearDown();

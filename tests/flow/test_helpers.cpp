@@ -170,7 +170,8 @@ TEST_F(HelpersTest, ConsentAskedUntilAccepted) {
     Engine::Reset();
     Preferences::Reload();
     SceneFiles::Install();
-    SceneManager::SetBuildList({"tests/flow/fixtures/Consent.json", "tests/flow/fixtures/Next.json"});
+    SceneManager::SetBuildList(
+        {"tests/flow/fixtures/Consent.json", "tests/flow/fixtures/Next.json"});
     SceneManager::LoadScene(0);
     Frames(2);
     if (s.passesStraightOn) {
@@ -196,7 +197,8 @@ TEST_F(HelpersTest, ConsentAskedUntilAccepted) {
 }
 
 TEST_F(HelpersTest, PrivacyButtonOpensThePolicySetting) {
-  Settings::Set(PelmoPrivacyPolicyController::kLinkSetting, "https://pelmo.example/privacy-policy.htm");
+  Settings::Set(PelmoPrivacyPolicyController::kLinkSetting,
+                "https://pelmo.example/privacy-policy.htm");
   auto* consent = GameObject::Create("Consent")->AddComponent<PelmoPrivacyPolicyController>();
   consent->OnClickPrivayButton();
   ASSERT_EQ(Application::openedUrls().size(), 1u);

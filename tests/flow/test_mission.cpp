@@ -26,7 +26,10 @@ struct MissionTest : FlowTest {
     m.ui->MissionStatement->Show();
     ASSERT_TRUE(m.startButton->Click());
   }
-  Slider* Bar() const { return m.ui->Controls[static_cast<int>(Control::ProgressBar)]->GetComponentInChildren<Slider>(true); }
+  Slider* Bar() const {
+    return m.ui->Controls[static_cast<int>(Control::ProgressBar)]->GetComponentInChildren<Slider>(
+        true);
+  }
   Text* BarText() const { return Bar()->transform().GetChild(0)->GetComponent<Text>(); }
 };
 
@@ -44,9 +47,15 @@ TEST_F(MissionTest, ProgressTextPerReport) {
     std::vector<Step> afterEachReport;  // 1.5 s after each report
   };
   const Row rows[] = {
-      {"per objective", false,
-       {{1, 2, "50%"}, /* finishes the first: the bar stays */ {1, 3, "50%"}, {1, 3, "33%"}, {2, 3, "66%"}}},
-      {"whole level", true, {{1, 5, "20%"}, {2, 5, "40%"}, {3, 5, "60%"}, {4, 5, "80%"}, {5, 5, "100%"}}},
+      {"per objective",
+       false,
+       {{1, 2, "50%"},
+        /* finishes the first: the bar stays */ {1, 3, "50%"},
+        {1, 3, "33%"},
+        {2, 3, "66%"}}},
+      {"whole level",
+       true,
+       {{1, 5, "20%"}, {2, 5, "40%"}, {3, 5, "60%"}, {4, 5, "80%"}, {5, 5, "100%"}}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -228,7 +237,8 @@ TEST_F(MissionTest, MissionWithoutObjectivesCanOnlyBeLost) {
 TEST_F(MissionTest, LateReportAndTutorial) {
   m = MainWorld::Build(3);
   p = PlayWorld::Build({3});
-  auto* tutorial = GameObject::Create("Tutorial", SceneManager::GetSceneByName("GamePlay"))->AddComponent<Tutorial>();
+  auto* tutorial = GameObject::Create("Tutorial", SceneManager::GetSceneByName("GamePlay"))
+                       ->AddComponent<Tutorial>();
   int ended = 0;
   tutorial->OnTutorialComplete.AddListener([&ended] { ++ended; });
   Frames(1);
@@ -248,7 +258,8 @@ TEST_F(MissionTest, LateReportAndTutorial) {
 TEST_F(MissionTest, TutorialEndWiredToAReportRunsOnce) {
   m = MainWorld::Build(3);
   p = PlayWorld::Build({3});
-  auto* tutorial = GameObject::Create("Tutorial", SceneManager::GetSceneByName("GamePlay"))->AddComponent<Tutorial>();
+  auto* tutorial = GameObject::Create("Tutorial", SceneManager::GetSceneByName("GamePlay"))
+                       ->AddComponent<Tutorial>();
   Ref<MissionAI> mission = p.mission;
   tutorial->OnTutorialComplete.AddListener([mission] { mission->MissionDone(); });
   Frames(1);
@@ -262,7 +273,8 @@ TEST(MissionClock, ClockText) {
     int64_t seconds;
     const char* text;
   };
-  const Row rows[] = {{0, "00 : 00"}, {61, "01 : 01"}, {300, "05 : 00"}, {3599, "59 : 59"}, {3661, "01 : 01"}};
+  const Row rows[] = {
+      {0, "00 : 00"}, {61, "01 : 01"}, {300, "05 : 00"}, {3599, "59 : 59"}, {3661, "01 : 01"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.seconds);
     EXPECT_EQ(MissionAI::ClockText(TimeSpan{r.seconds}), r.text);

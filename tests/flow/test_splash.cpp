@@ -148,7 +148,8 @@ TEST_F(SplashTest, OneKeeperSurvivesSceneChanges) {
 }
 
 TEST_F(SplashTest, TimedSplashGoesToTheMainMenuAfterThreeSeconds) {
-  SceneManager::SetBuildList({"tests/flow/fixtures/Next.json", "tests/flow/fixtures/MainMenu.json"});
+  SceneManager::SetBuildList(
+      {"tests/flow/fixtures/Next.json", "tests/flow/fixtures/MainMenu.json"});
   GameObject::Create("Splash")->AddComponent<SplashScene>();
   Run(2.9f);
   EXPECT_FALSE(SceneManager::IsLoaded("MainMenu"));

@@ -32,13 +32,14 @@ class Probe : public Component {
  public:
   std::vector<Sample> samples;
   void Update() override {
-    samples.push_back({Input::GetAxis(axisName), Input::GetKey(probeKey), Input::GetKeyDown(probeKey),
-                       Input::GetKeyUp(probeKey)});
+    samples.push_back({Input::GetAxis(axisName), Input::GetKey(probeKey),
+                       Input::GetKeyDown(probeKey), Input::GetKeyUp(probeKey)});
   }
 };
 
 void PrintTo(const Sample& s, std::ostream* os) {
-  *os << "{" << s.axis << (s.held ? " held" : "") << (s.down ? " down" : "") << (s.up ? " up" : "") << "}";
+  *os << "{" << s.axis << (s.held ? " held" : "") << (s.down ? " down" : "") << (s.up ? " up" : "")
+      << "}";
 }
 
 // A control layer with a joystick (centre 200, 200; radius 100) and two hold buttons
@@ -81,7 +82,9 @@ class InputTest : public UiFixture {
     KeyButtons::SetKeys("/Controls/Right", {KeyCode::E});
     return out;
   }
-  static void Touch(PointerPhase phase, int finger, Vector2 at) { EventSystem::Queue({phase, finger, at}); }
+  static void Touch(PointerPhase phase, int finger, Vector2 at) {
+    EventSystem::Queue({phase, finger, at});
+  }
 };
 
 }  // namespace
@@ -95,8 +98,10 @@ TEST_F(InputTest, JoystickDeflectionGivesExactAxisValues) {
     float x, y;
   };
   const Row rows[] = {
-      {"full right", {100, 0}, 1, 0},       {"far past the rim, up", {3, 400}, 0.03f, 1},
-      {"full left, a little low", {-250, -20}, -1, -0.2f}, {"half way", {50, -50}, 0.5f, -0.5f},
+      {"full right", {100, 0}, 1, 0},
+      {"far past the rim, up", {3, 400}, 0.03f, 1},
+      {"full left, a little low", {-250, -20}, -1, -0.2f},
+      {"half way", {50, -50}, 0.5f, -0.5f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -130,7 +135,8 @@ TEST_F(InputTest, HoldButtonsGiveExactlyPlusOrMinusOneWhileHeld) {
       {"left", {{1050, 150}}, -1, true, false, 0},
       {"right", {{1200, 150}}, 1, false, true, 0},
       {"both cancel", {{1050, 150}, {1200, 150}}, 0, true, true, 0},
-      {"stick and button together", {{200, 250}, {1200, 150}}, 1, false, true, 0.5f},  // stick 50 px up
+      {"stick and button together", {{200, 250}, {1200, 150}}, 1, false, true, 0.5f},  // stick 50
+                                                                                       // px up
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -159,7 +165,10 @@ TEST_F(InputTest, KeyDownLastsOneFrameWhateverHoldsTheKey) {
   const Row rows[] = {
       {"keyboard", [](bool down) { Input::QueueKey(KeyCode::E, down); }},
       {"script", [](bool down) { ScriptInput::Key("e", down); }},
-      {"hold button", [](bool down) { Touch(down ? PointerPhase::Down : PointerPhase::Up, 5, {1200, 150}); }},
+      {"hold button",
+       [](bool down) {
+         Touch(down ? PointerPhase::Down : PointerPhase::Up, 5, {1200, 150});
+       }},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -172,8 +181,9 @@ TEST_F(InputTest, KeyDownLastsOneFrameWhateverHoldsTheKey) {
     Frames(3);
     r.press(false);
     Frames(2);
-    const std::vector<Sample> want = {{0, false, false, false}, {0, true, true, false}, {0, true, false, false},
-                                      {0, true, false, false},  {0, false, false, true}, {0, false, false, false}};
+    const std::vector<Sample> want = {{0, false, false, false}, {0, true, true, false},
+                                      {0, true, false, false},  {0, true, false, false},
+                                      {0, false, false, true},  {0, false, false, false}};
     EXPECT_EQ(p.samples, want);
   }
 }

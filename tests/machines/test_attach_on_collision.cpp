@@ -138,10 +138,10 @@ TEST_F(AttachTest, PickUpTakesTheLoadIntoTheGrip) {
 TEST_F(AttachTest, PickUpsThatAreIgnored) {
   struct Row {
     const char* name;
-    int loads;         // loads entering the first hook in the same step
-    bool secondHook;   // a second hook touches the second load afterwards
-    const char* tag;   // of the loads
-    int picked;        // loads held in the end
+    int loads;        // loads entering the first hook in the same step
+    bool secondHook;  // a second hook touches the second load afterwards
+    const char* tag;  // of the loads
+    int picked;       // loads held in the end
   };
   const Row rows[] = {
       {"wrong tag", 1, false, "Brick", 0},
@@ -355,7 +355,8 @@ TEST_F(AttachTest, DetachInSequenceWalksLoadsAndTargetsAndReusesTheLast) {
   EXPECT_EQ(detaches, 4);
 
   std::vector<std::string> counts;
-  for (size_t i = logStart; i < Log::History().size(); ++i) counts.push_back(Log::History()[i].text);
+  for (size_t i = logStart; i < Log::History().size(); ++i)
+    counts.push_back(Log::History()[i].text);
   EXPECT_EQ(counts, (std::vector<std::string>{"1", "2"}));
 }
 

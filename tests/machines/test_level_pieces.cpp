@@ -43,10 +43,10 @@ struct LevelPieces : ::testing::Test {
 TEST_F(LevelPieces, RelayPassesClicksAndItsKeyOnlyWhileAPlayerCouldClick) {
   struct Row {
     const char* name;
-    bool withButton;   // the menus are loaded
-    bool groupShown;   // the button's control group is active
-    bool covered;      // a panel lies over the button
-    bool click;        // the button is clicked (else the key goes down)
+    bool withButton;  // the menus are loaded
+    bool groupShown;  // the button's control group is active
+    bool covered;     // a panel lies over the button
+    bool click;       // the button is clicked (else the key goes down)
     int fired;
   };
   const Row rows[] = {
@@ -149,8 +149,10 @@ TEST_F(LevelPieces, WinchAndMotorPlayWhileTheirPartsAreDriven) {
     float value;
     bool winch, motor;
   };
-  const Row rows[] = {{"MCRope", 0.99f, false, false}, {"MCRope", -1, true, false},
-                      {"MCBody", 0.5f, false, true}, {"MCBody", 0, false, false}};
+  const Row rows[] = {{"MCRope", 0.99f, false, false},
+                      {"MCRope", -1, true, false},
+                      {"MCBody", 0.5f, false, true},
+                      {"MCBody", 0, false, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.axis) + " " + std::to_string(r.value));
     Input::SetAxis("MCRope", 0);

@@ -152,8 +152,8 @@ TEST_F(MobileCraneTest, AngleLimitsAreTestedBeforeEachIncrement) {
     bool boomPart;  // luffing instead of slewing
     float start;    // Euler degrees as set in the scene
     float input;
-    float limit;    // the one limit the input runs against
-    float lo, hi;   // where the signed angle ends
+    float limit;   // the one limit the input runs against
+    float lo, hi;  // where the signed angle ends
   };
   const Row rows[] = {
       {"slew up to maxBody 30", false, 0, 1, 30, 30, 30.4f},

@@ -73,7 +73,7 @@ TEST_F(ReturnTest, LostLoadsComeBackAtRestAndOthersStay) {
     lost->outsideTime = 3;
     int returns = 0;
     lost->onReturn.AddListener([&] { ++returns; });
-    Seconds(0.1f);  // Start has taken the pose
+    Seconds(0.1f);                                  // Start has taken the pose
     GameObject* hook = GameObject::Create("Hook");  // somewhere else the load may hang
     load->transform().SetParent(&hook->transform(), true);
     load->transform().SetPosition(r.moveTo);

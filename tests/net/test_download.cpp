@@ -1,6 +1,4 @@
 // Downloads against a real HTTP server on loopback (LoopbackServer).
-#include "platform/net/Download.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/net/Download.h"
 #include "platform/net/Downloads.h"
 #include "platform/render/Texture.h"
 
@@ -73,8 +72,8 @@ TEST_F(DownloadTest, EndsWithTheBodyOrAnError) {
       {"redirect to file://", server->Url("/to-file"), {}, "file", ""},
       {"scheme other than http", "file:///etc/passwd", {}, "file", ""},
       {"over the limit with a length", server->Url("/big"), small, "limit of 1000 bytes", ""},
-      {"over the limit without a length", server->Url("/big-unsized"), small,
-       "limit of 1000 bytes", ""},
+      {"over the limit without a length", server->Url("/big-unsized"), small, "limit of 1000 bytes",
+       ""},
       {"server never answers", server->silentUrl(), quick, "timed out", ""},
       {"server drips bytes", server->Url("/drip"), slow, "too slow", nullptr},
   };

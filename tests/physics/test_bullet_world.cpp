@@ -164,7 +164,8 @@ TEST(BulletWorld, RaycastTextureCoordinates) {
     // Offset and turned by 90 degrees about y, so the mesh frame matters.
     Quaternion turn = glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0));
     Vector3 at(5, 1, -2);
-    ObjectId mesh = w.Create(Desc(Motion::Static), {at, turn}, {MeshShape(r.cube ? Cube() : Quad())});
+    ObjectId mesh =
+        w.Create(Desc(Motion::Static), {at, turn}, {MeshShape(r.cube ? Cube() : Quad())});
     RayHit hit;
     bool got = w.Raycast(at + turn * r.origin, turn * r.direction, 10, kAll, hit);
     ASSERT_EQ(got, r.hit);
@@ -187,8 +188,8 @@ TEST(BulletWorld, RayStartingInsideAPrimitivePassesThroughIt) {
   // From outside, the near box is hit first; a filter can still skip it.
   ASSERT_TRUE(w.Raycast({0, 0, -5}, {0, 0, 1}, 20, kAll, hit));
   EXPECT_EQ(hit.object, around);
-  ASSERT_TRUE(w.Raycast({0, 0, -5}, {0, 0, 1}, 20,
-                        [&](ObjectId id, int) { return id != around; }, hit));
+  ASSERT_TRUE(w.Raycast(
+      {0, 0, -5}, {0, 0, 1}, 20, [&](ObjectId id, int) { return id != around; }, hit));
   EXPECT_EQ(hit.object, beyond);
   EXPECT_FALSE(w.Raycast({0, 0, -5}, {0, 0, 1}, 2, kAll, hit));
 }
@@ -204,12 +205,9 @@ TEST(BulletWorld, ShortRayStartingJustOutsideASurfaceHitsIt) {
     bool hits;
   };
   const Row rows[] = {
-      {"half a millimetre", 0.0005f, 0.03f, true},
-      {"a millimetre", 0.001f, 0.06f, true},
-      {"half a centimetre", 0.005f, 0.03f, true},
-      {"a centimetre", 0.01f, 0.1f, true},
-      {"three centimetres", 0.03f, 0.05f, true},
-      {"ends short of it", 0.04f, 0.03f, false},
+      {"half a millimetre", 0.0005f, 0.03f, true}, {"a millimetre", 0.001f, 0.06f, true},
+      {"half a centimetre", 0.005f, 0.03f, true},  {"a centimetre", 0.01f, 0.1f, true},
+      {"three centimetres", 0.03f, 0.05f, true},   {"ends short of it", 0.04f, 0.03f, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -239,8 +237,10 @@ TEST(BulletWorld, RopeHoldsHeavyLoadThroughExtensionAndHaulIn) {
   // 60 s: pay out to 15 m in small increments, hold, haul in to 2 m, hold.
   for (int step = 0; step < 3000; ++step) {
     float t = step * 0.02f;
-    if (t < 20) length = std::min(15.0f, length + 0.02f * 1.0f);
-    else if (t >= 30 && t < 50) length = std::max(2.0f, length - 0.02f * 1.0f);
+    if (t < 20)
+      length = std::min(15.0f, length + 0.02f * 1.0f);
+    else if (t >= 30 && t < 50)
+      length = std::max(2.0f, length - 0.02f * 1.0f);
     w.SetRopeLength(rope, length);
     // Swing the top now and then, as a trolley would.
     Vector3 anchor = top + Vector3(std::sin(t * 0.5f) * 2, 0, 0);
@@ -263,7 +263,8 @@ TEST(BulletWorld, RopeHoldsHeavyLoadThroughExtensionAndHaulIn) {
 
 TEST(BulletWorld, RebuildKeepsPoseVelocityAndRope) {
   World w;
-  ObjectId body = w.Create(Desc(Motion::Dynamic, false, true), At({0, 10, 0}), {Box({0.5f, 0.5f, 0.5f})});
+  ObjectId body =
+      w.Create(Desc(Motion::Dynamic, false, true), At({0, 10, 0}), {Box({0.5f, 0.5f, 0.5f})});
   RopeId rope = w.CreateRope(kNone, {0, 12, 0}, body, {0, 0, 0}, 2, 4);
   w.SetLinearVelocity(body, {1, 0, 0});
   Pose before = w.GetPose(body);

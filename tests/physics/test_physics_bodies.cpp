@@ -52,8 +52,8 @@ TEST_F(PhysicsBodies, RemovedBodyLeavesObjectInPlaceAndNewBodyStartsThere) {
   Steps(1);
   const Vector3 after = crate->transform().position();
   EXPECT_NEAR(after.x, falling.x, 1e-5f);
-  EXPECT_LT(after.y, falling.y);                 // falls again ...
-  EXPECT_GT(after.y, falling.y - 0.01f);         // ... from rest, where it was
+  EXPECT_LT(after.y, falling.y);          // falls again ...
+  EXPECT_GT(after.y, falling.y - 0.01f);  // ... from rest, where it was
   EXPECT_NEAR(rb->position().y, after.y, 1e-5f);
 }
 
@@ -70,7 +70,8 @@ TEST_F(PhysicsBodies, ChildWithoutBodyRidesOnAncestorBodyUntilReleased) {
   load->transform().SetParent(&hook->transform());
   load->transform().SetLocalPosition({0, -1.5f, 0});
   Steps(1);
-  EXPECT_EQ(load->GetComponent<BoxCollider>()->attachedRigidbody(), hook->GetComponent<Rigidbody>());
+  EXPECT_EQ(load->GetComponent<BoxCollider>()->attachedRigidbody(),
+            hook->GetComponent<Rigidbody>());
   hook->GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
   Steps(50);
   // The hook carried the load along (1 s at 2 m/s), the load still 1.5 m below.
@@ -121,8 +122,10 @@ TEST_F(PhysicsBodies, RopeExtendsToItsLimitsAndCarriesHeavyLoadFor60Seconds) {
   // travels back and forth as a trolley would.
   for (int step = 0; step < 3000; ++step) {
     const float t = step * 0.02f;
-    if (t < 20) rope->Extend(0.02f);
-    else if (t >= 30 && t < 50) rope->Extend(-0.02f);
+    if (t < 20)
+      rope->Extend(0.02f);
+    else if (t >= 30 && t < 50)
+      rope->Extend(-0.02f);
     EXPECT_GE(rope->currentExtension(), 0);
     EXPECT_LE(rope->currentExtension(), rope->extensibleLength);
     crane->transform().SetPosition({std::sin(t * 0.3f) * 3, 30, 0});
@@ -195,15 +198,16 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
     const char* name;
     bool backend, drawLine;
   };
-  const Row rows[] = {{"drawn", true, true}, {"drawn by another", true, false},
-                      {"headless", false, true}};
+  const Row rows[] = {
+      {"drawn", true, true}, {"drawn by another", true, false}, {"headless", false, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SetUp();
     LineRecorder backend;
     if (r.backend) Graphics::SetBackend(&backend);
     size_t submitted = 99;  // lines waiting for the renderer when the frame ends
-    Engine::Get().AddHook(FramePhase::EndOfFrame, [&] { submitted = RenderPrimitives::Lines().size(); });
+    Engine::Get().AddHook(FramePhase::EndOfFrame,
+                          [&] { submitted = RenderPrimitives::Lines().size(); });
     GameObject* crane = GameObject::Create("Crane");
     crane->transform().SetPosition({0, 10, 0});
     auto* rope = crane->AddComponent<PhysicsRope>();
@@ -227,7 +231,8 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
     if (expected) {
       EXPECT_NEAR(glm::distance(backend.lines.front().a, crane->transform().position()), 0, 1e-3f);
       EXPECT_NEAR(glm::distance(backend.lines.back().b,
-                                rope->load->transform().TransformPoint(rope->loadAnchor)), 0, 0.01f);
+                                rope->load->transform().TransformPoint(rope->loadAnchor)),
+                  0, 0.01f);
     }
   }
 }
@@ -272,7 +277,8 @@ TEST_F(PhysicsBodies, InterpolatedBodyIsDrawnBetweenItsLastTwoStepPosesOnly) {
     look->transform().SetParent(&crate->transform());
     look->transform().SetLocalPosition({0, 1, 0});
     auto* rb = crate->GetComponent<Rigidbody>();
-    rb->interpolation = interpolate ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None;
+    rb->interpolation =
+        interpolate ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None;
     auto* probe = crate->AddComponent<PoseProbe>();
     backend.watched = {&crate->transform(), &look->transform()};
     std::vector<Vector3> stepped;  // the body's pose after each step

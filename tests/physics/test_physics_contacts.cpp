@@ -78,7 +78,11 @@ TEST_F(PhysicsContacts, FallingBodyInTriggerEntersStaysEveryStepAndEndsByRule) {
     std::function<void(GameObject& body)> resume;  // nullptr: none
   };
   const Row rows[] = {
-      {"leaves", [](GameObject& b) { b.transform().SetPosition({10, 10, 10}); }, true, nullptr},
+      {"leaves",
+       [](GameObject& b) {
+         b.transform().SetPosition({10, 10, 10});
+       },
+       true, nullptr},
       {"collider disabled", [](GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); },
        false, [](GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(true); }},
       {"object deactivated", [](GameObject& b) { b.SetActive(false); }, false,

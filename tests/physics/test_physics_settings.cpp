@@ -1,12 +1,11 @@
 // The settings file: loaded by the physics world on its own, and again after
 // Engine::Reset unless code installed settings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,9 +21,9 @@ using namespace ws;
 namespace {
 
 struct PhysicsSettingsFile : ::testing::Test {
-  std::string path =
-      (std::filesystem::temp_directory_path() / ("ws_physics_" + std::to_string(::getpid()) + ".json"))
-          .string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("ws_physics_" + std::to_string(::getpid()) + ".json"))
+                         .string();
   void TearDown() override {
     std::filesystem::remove(path);
     Physics::SetSettingsFile("");

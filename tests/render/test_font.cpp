@@ -40,7 +40,8 @@ TEST(Font, WrapsAtWordsAndMeasuresTheBlock) {
   EXPECT_FLOAT_EQ(block.y, lines.size() * f->LineHeight(20));
   EXPECT_EQ(f->WrapLines("a\nb", 20, 0).size(), 2u);
   // A word wider than the limit is split rather than overflowing.
-  for (const auto& l : f->WrapLines("Supercalifragilistic", 20, 40)) EXPECT_LE(f->MeasureWidth(l, 20), 40) << l;
+  for (const auto& l : f->WrapLines("Supercalifragilistic", 20, 40))
+    EXPECT_LE(f->MeasureWidth(l, 20), 40) << l;
 }
 
 TEST(Font, LayoutPlacesGlyphsInsideTheRectByAlignment) {
@@ -69,7 +70,8 @@ TEST(Font, LayoutPlacesGlyphsInsideTheRectByAlignment) {
       int x0 = int(q.uv.x * atlas->width() + 0.5f), y0 = int(q.uv.y * atlas->height() + 0.5f);
       int coverage = 0;
       for (int y = y0; y < y0 + int(q.uv.height * atlas->height() + 0.5f); ++y)
-        for (int x = x0; x < x0 + int(q.uv.width * atlas->width() + 0.5f); ++x) coverage += atlas->GetPixel32(x, y).a;
+        for (int x = x0; x < x0 + int(q.uv.width * atlas->width() + 0.5f); ++x)
+          coverage += atlas->GetPixel32(x, y).a;
       EXPECT_GT(coverage, 0);
     }
     EXPECT_GE(left, rect.x - 2);
@@ -102,7 +104,10 @@ TEST(Font, DecodesUtf8AndReplacesMalformedBytes) {
       {"ascii", "Ab", U"Ab"},
       {"two and three bytes", "\xC3\xA9\xE2\x82\xAC", U"é€"},
       {"four bytes", "\xF0\x9F\x9A\x9C", U"\U0001F69C"},
-      {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       U"a\uFFFDb"},
       {"truncated sequence", "a\xE2\x82", U"a\uFFFD\uFFFD"},
   };
   for (const Row& r : rows) {

@@ -14,8 +14,8 @@ TEST(Mesh, BuiltInShapesAreWellFormed) {
     Vector3 size;  // bounds
   };
   const Row rows[] = {
-      {"Cube", {1, 1, 1}},     {"Sphere", {1, 1, 1}}, {"Cylinder", {1, 2, 1}}, {"Cone", {1, 1, 1}},
-      {"Capsule", {1, 2, 1}},  {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}},
+      {"Cube", {1, 1, 1}},    {"Sphere", {1, 1, 1}},  {"Cylinder", {1, 2, 1}}, {"Cone", {1, 1, 1}},
+      {"Capsule", {1, 2, 1}}, {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -59,7 +59,8 @@ TEST(Mesh, QuadFacesTheDefaultCamera) {
 
 TEST(Mesh, TransformedBoundsHoldTheRotatedBox) {
   Bounds b{{0, 0, 0}, {1, 0.5f, 0.25f}};
-  Matrix4 m = glm::translate(Matrix4(1), Vector3(5, 0, 0)) * glm::mat4_cast(AngleAxis(90, {0, 1, 0}));
+  Matrix4 m =
+      glm::translate(Matrix4(1), Vector3(5, 0, 0)) * glm::mat4_cast(AngleAxis(90, {0, 1, 0}));
   Bounds t = b.Transformed(m);
   EXPECT_NEAR(t.center.x, 5, 1e-5f);
   EXPECT_NEAR(t.extents.x, 0.25f, 1e-5f);

@@ -66,7 +66,8 @@ struct Offscreen : ::testing::Test {
   }
   static bool Near(Color32 a, Color b, int tolerance = 1) {
     Color32 e = Color32::From(b);
-    return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance;
+    return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+           std::abs(a.b - e.b) <= tolerance;
   }
   static int Luma(Color32 c) { return c.r + c.g + c.b; }
   // Screen pixel of a world point.
@@ -97,7 +98,7 @@ TEST_F(Offscreen, LitBoxDiffersFromTheClearColourWhereItIs) {
                                       << int(corner.g) << "," << int(corner.b);
   }
   // The face turned to the light is brighter than the one turned away.
-  Color32 front = At(*shot, *cam, {0, 0.5f, -0.5f});   // faces the camera, light from behind-left
+  Color32 front = At(*shot, *cam, {0, 0.5f, -0.5f});  // faces the camera, light from behind-left
   Color32 top = At(*shot, *cam, {0, 1.0f, 0.1f});
   EXPECT_NE(Luma(front), Luma(top));
 
@@ -129,8 +130,10 @@ TEST_F(Offscreen, BoxCastsAShadowOnTheGroundOnlyWhenShadowsAreOn) {
     TexturePtr shot = RenderApp::Capture();
     ASSERT_NE(shot, nullptr);
     int inShadow = Luma(At(*shot, *cam, shaded)), inLight = Luma(At(*shot, *cam, open));
-    if (r.shadows) EXPECT_LT(inShadow, inLight - 60) << inShadow << " vs " << inLight;
-    else EXPECT_NEAR(inShadow, inLight, 6);
+    if (r.shadows)
+      EXPECT_LT(inShadow, inLight - 60) << inShadow << " vs " << inLight;
+    else
+      EXPECT_NEAR(inShadow, inLight, 6);
   }
 }
 
@@ -309,13 +312,16 @@ TEST_F(Offscreen, UiIsDrawnOverTheSceneInPixels) {
   MakeShape("Cube", {0.9f, 0.2f, 0.1f, 1}, {0, 0.5f, 0});
   // A green panel over the middle (where the box is) and text in the corner.
   UiDrawList::Current().AddQuad({{140, 100, 40, 40}, {0, 0, 1, 1}, {0, 1, 0, 1}, nullptr}, 0);
-  UiDrawList::Current().AddQuad({{150, 110, 20, 20}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}, nullptr}, -1);  // below
-  UiDrawList::Current().AddText({nullptr, 40, "WWW", {1, 1, 0, 1}, {0, 0, 200, 60}, TextAnchor::LowerLeft}, 0);
+  UiDrawList::Current().AddQuad({{150, 110, 20, 20}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}, nullptr},
+                                -1);  // below
+  UiDrawList::Current().AddText(
+      {nullptr, 40, "WWW", {1, 1, 0, 1}, {0, 0, 200, 60}, TextAnchor::LowerLeft}, 0);
   Engine::Get().RunFrame(1 / 60.0f);
   TexturePtr shot = RenderApp::Capture();
   ASSERT_NE(shot, nullptr);
   EXPECT_TRUE(Near(shot->GetPixel32(145, 105), {0, 1, 0, 1})) << "opaque quad over the box";
-  EXPECT_TRUE(Near(shot->GetPixel32(160, 120), {0, 1, 0, 1})) << "lower sorting order draws underneath";
+  EXPECT_TRUE(Near(shot->GetPixel32(160, 120), {0, 1, 0, 1}))
+      << "lower sorting order draws underneath";
   int yellow = 0;
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 200; ++x) {
@@ -346,7 +352,8 @@ TEST_F(Offscreen, SkyboxShadesTheBackgroundByViewDirection) {
   auto expected = [&](int px, int py) {
     const Transform& t = cam->transform();
     float hy = std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2), hx = hy * 320 / 240;
-    Vector3 ray = t.forward() + ((px + 0.5f) / 160 - 1) * hx * t.right() + ((py + 0.5f) / 120 - 1) * hy * t.up();
+    Vector3 ray = t.forward() + ((px + 0.5f) / 160 - 1) * hx * t.right() +
+                  ((py + 0.5f) / 120 - 1) * hy * t.up();
     float y = glm::normalize(ray).y;
     Color a = sky.skyHorizon, b = y >= 0 ? sky.skyZenith : sky.skyGround;
     float k = y >= 0 ? std::sqrt(y) : std::min(1.0f, -y * 6);
@@ -477,7 +484,8 @@ TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
   };
 
   Engine::Get().RunFrame(1 / 60.0f);
-  ASSERT_TRUE(Near(texel(RenderApp::Capture(), 2, 1), Color::Black())) << "opaque decal covers the surface";
+  ASSERT_TRUE(Near(texel(RenderApp::Capture(), 2, 1), Color::Black()))
+      << "opaque decal covers the surface";
 
   decal->SetPixel(2, 1, Color::Clear());  // painted: the surface shows through
   TexturePtr before = RenderApp::Capture();
@@ -486,7 +494,8 @@ TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
   TexturePtr after = RenderApp::Capture();
   EXPECT_TRUE(Near(texel(after, 2, 1), Color::White()));
   for (auto [i, j] : {std::pair{1, 1}, {3, 1}, {2, 0}, {2, 2}, {0, 3}})
-    EXPECT_TRUE(Near(texel(after, i, j), Color::Black())) << "texel " << i << "," << j << " untouched";
+    EXPECT_TRUE(Near(texel(after, i, j), Color::Black()))
+        << "texel " << i << "," << j << " untouched";
 
   // A second renderer sharing the original decal is not affected by a painted copy.
   auto copy = decal->Duplicate();
@@ -551,10 +560,12 @@ TEST_F(Offscreen, LinesAndBillboardsFaceTheCamera) {
   }
   Color32 dot = At(*shot, *cam, {0, 2, 0});
   EXPECT_TRUE(dot.g > 200 && dot.r < 60) << "billboard centre is opaque";
-  EXPECT_TRUE(Near(At(*shot, *cam, {0, 2.45f, 0}), kClear, 2)) << "round dot, clear beyond its edge";
+  EXPECT_TRUE(Near(At(*shot, *cam, {0, 2.45f, 0}), kClear, 2))
+      << "round dot, clear beyond its edge";
   Engine::Get().RemoveHook(hook);
   Engine::Get().RunFrame(1 / 60.0f);
-  EXPECT_TRUE(Near(At(*RenderApp::Capture(), *cam, {1.5f, 0.5f, 0}), kClear)) << "primitives last one frame";
+  EXPECT_TRUE(Near(At(*RenderApp::Capture(), *cam, {1.5f, 0.5f, 0}), kClear))
+      << "primitives last one frame";
 }
 
 TEST_F(Offscreen, ScheduledScreenshotIsWrittenAtItsTimeThenQuits) {
@@ -565,7 +576,8 @@ TEST_F(Offscreen, ScheduledScreenshotIsWrittenAtItsTimeThenQuits) {
   RenderApp::ScheduleScreenshot(path, 0.1f);
   while (Time::unscaledTime() < 0.09f) {
     Engine::Get().RunFrame(1 / 50.0f);
-    ASSERT_FALSE(RenderApp::scheduledScreenshotTaken()) << "taken early at " << Time::unscaledTime();
+    ASSERT_FALSE(RenderApp::scheduledScreenshotTaken())
+        << "taken early at " << Time::unscaledTime();
   }
   Engine::Get().RunFrame(1 / 50.0f);
   Engine::Get().RunFrame(1 / 50.0f);

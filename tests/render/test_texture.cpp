@@ -24,8 +24,8 @@ TEST(Texture, ReadAndWriteFollowWrapMode) {
   struct Row {
     const char* name;
     TextureWrapMode mode;
-    int x, y;          // coordinate asked for
-    int texX, texY;    // texel it lands on
+    int x, y;        // coordinate asked for
+    int texX, texY;  // texel it lands on
   };
   const Row rows[] = {
       {"clamp inside", TextureWrapMode::Clamp, 2, 1, 2, 1},
@@ -58,7 +58,7 @@ TEST(Texture, ColoursRoundTripExactlyOnTheByteGrid) {
   auto t = Texture::Create(2, 2, Color::White());
   t->SetPixel(0, 0, {0, 0, 0, 0});
   t->SetPixel(1, 0, {0.2f, 0.5f, 1.5f, -1});  // out of range channels clamp
-  EXPECT_EQ(t->GetPixel(0, 0).a, 0.0f);  // painting compares alpha exactly
+  EXPECT_EQ(t->GetPixel(0, 0).a, 0.0f);       // painting compares alpha exactly
   EXPECT_EQ(t->GetPixel(1, 1).a, 1.0f);
   Color c = t->GetPixel(1, 0);
   EXPECT_EQ(c.r, 51 / 255.0f);
@@ -103,8 +103,8 @@ TEST(Texture, DuplicateIsIndependent) {
 
 TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
   auto t = Texture::Create(3, 2, Color::Black());
-  t->SetPixel32(0, 0, {255, 0, 0, 255});    // bottom-left red
-  t->SetPixel32(2, 1, {0, 0, 255, 128});    // top-right blue, half alpha
+  t->SetPixel32(0, 0, {255, 0, 0, 255});  // bottom-left red
+  t->SetPixel32(2, 1, {0, 0, 255, 128});  // top-right blue, half alpha
   std::string path = ::testing::TempDir() + "/worksite_texture_roundtrip.png";
   ASSERT_TRUE(t->SavePng(path));
   std::string error;
@@ -113,14 +113,16 @@ TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
   EXPECT_EQ(back->width(), 3);
   EXPECT_EQ(back->height(), 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(back->GetPixel32(x, y), t->GetPixel32(x, y)) << x << "," << y;
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(back->GetPixel32(x, y), t->GetPixel32(x, y)) << x << "," << y;
   std::remove(path.c_str());
 }
 
 // A 33-byte file that declares a 16384 x 16384 picture: refused from its header alone.
 TEST(Texture, PicturesOverTheSizeCapAreRefusedBeforeDecoding) {
   auto header = [](uint32_t w, uint32_t h) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (uint32_t v : {w, h})
       for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
     for (uint8_t b : {8, 6, 0, 0, 0, 0, 0, 0, 0}) png.push_back(b);  // RGBA8, then the CRC

@@ -38,7 +38,9 @@ class RunnerProbe : public ws::Component {
   std::vector<std::string> calls;  // "Play", "Play(3)", "Aim(/World/B)"
   void Play() { calls.push_back("Play"); }
   void PlayLevel(int level) { calls.push_back("Play(" + std::to_string(level) + ")"); }
-  void Aim(ws::GameObject* at) { calls.push_back("Aim(" + (at ? at->path() : std::string("null")) + ")"); }
+  void Aim(ws::GameObject* at) {
+    calls.push_back("Aim(" + (at ? at->path() : std::string("null")) + ")");
+  }
 
   static void Reflect(ws::TypeBuilder<RunnerProbe>& t);
 

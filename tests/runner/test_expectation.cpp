@@ -93,8 +93,10 @@ TEST(Expectation, ContainsAndTruthiness) {
   EXPECT_TRUE(ScriptContains(Value("Level 3 done"), Value("3 do")));
   EXPECT_FALSE(ScriptContains(Value(3), Value(3)));
 
-  const Value truthy[] = {Value(true), Value(-1), Value(0.5), Value("x"), J("[0]"), J(R"({"a":0})")};
-  const Value falsy[] = {Value(false), Value(0), Value(0.0), Value(""), J("[]"), Value(), Value::Reference(nullptr)};
+  const Value truthy[] = {Value(true), Value(-1), Value(0.5),
+                          Value("x"),  J("[0]"),  J(R"({"a":0})")};
+  const Value falsy[] = {
+      Value(false), Value(0), Value(0.0), Value(""), J("[]"), Value(), Value::Reference(nullptr)};
   for (const Value& v : truthy) EXPECT_TRUE(Truthy(v)) << ws::ToJson(v);
   for (const Value& v : falsy) EXPECT_FALSE(Truthy(v)) << ws::ToJson(v);
 }

@@ -53,8 +53,10 @@ TEST(FieldPath, ParsesNamesKeysAndIndices) {
     std::string error;
     const bool ok = FieldPath::Parse(r.text, p, error);
     EXPECT_EQ(ok, *r.steps != 0) << error;
-    if (ok) EXPECT_EQ(StepsText(p), r.steps);
-    else EXPECT_NE(error.find(r.text), std::string::npos) << error;
+    if (ok)
+      EXPECT_EQ(StepsText(p), r.steps);
+    else
+      EXPECT_NE(error.find(r.text), std::string::npos) << error;
   }
 }
 

@@ -35,13 +35,17 @@ TEST(ScenarioScript, MalformedScriptsFailBeforeTheRunWithThePlace) {
   const Row rows[] = {
       {R"({"steps": 3})", "t.json: expected {\"steps\": [...]}"},
       {R"({"steps": [], "step": []})", "t.json: unknown key \"step\""},
-      {R"({"steps": [{"call": "/A", "op": "Go"}]})", "t.json: step 1: needs \"at\", a number of seconds >= 0"},
+      {R"({"steps": [{"call": "/A", "op": "Go"}]})",
+       "t.json: step 1: needs \"at\", a number of seconds >= 0"},
       {R"({"steps": [{"at": -1, "call": "/A", "op": "Go"}]})", "t.json: step 1: needs \"at\""},
-      {R"({"steps": [{"at": 0, "dump": "/A"}, {"at": 1, "jump": "/A"}]})", "t.json: step 2: no action (one of: call, set"},
-      {R"({"steps": [{"at": 1, "call": "/A", "set": "/A"}]})", "t.json: step 1: more than one action: call, set"},
+      {R"({"steps": [{"at": 0, "dump": "/A"}, {"at": 1, "jump": "/A"}]})",
+       "t.json: step 2: no action (one of: call, set"},
+      {R"({"steps": [{"at": 1, "call": "/A", "set": "/A"}]})",
+       "t.json: step 1: more than one action: call, set"},
       {R"({"steps": [{"at": 1, "call": "/A"}]})", "t.json: step 1: call needs \"op\""},
       {R"({"steps": [{"at": 1, "expect": "/A", "field": "x", "near": 1, "tolerance": 0.1}]})",
-       "t.json: step 1: unknown key \"tolerance\" for expect (it takes: component, field, equals, near, tol"},
+       "t.json: step 1: unknown key \"tolerance\" for expect (it takes: component, field, equals, "
+       "near, tol"},
       {R"({"steps": [{"at": 1, "expect": "/A", "field": "x", "equals": 1, "tol": 0.1}]})",
        "t.json: step 1: expect \"tol\" goes with \"near\""},
       {R"({"steps": [{"at": 1, "expect": "/A", "field": "x"}]})",
@@ -54,7 +58,8 @@ TEST(ScenarioScript, MalformedScriptsFailBeforeTheRunWithThePlace) {
        "t.json: step 1: expect_log \"count\" must be a whole number >= 0"},
       {R"({"steps": [{"at": 0, "set_pref": "PolicyAgreed", "value": true}]})",
        "t.json: step 1: set_pref \"value\" must be a whole number or a text"},
-      {R"({"steps": [{"at": 0, "quit": true, "now": 1}]})", "t.json: step 1: unknown key \"now\" for quit (it takes none)"},
+      {R"({"steps": [{"at": 0, "quit": true, "now": 1}]})",
+       "t.json: step 1: unknown key \"now\" for quit (it takes none)"},
       {R"({"steps": [{"at": 0 "quit": true}]})", "t.json: "},
   };
   for (const Row& r : rows) {
@@ -67,7 +72,8 @@ TEST(ScenarioScript, MalformedScriptsFailBeforeTheRunWithThePlace) {
 }
 
 TEST(ScenarioScript, StepsRunInTimeOrderKeepingFileOrderWithinATime) {
-  Script s = Parse(R"({"at": 2, "dump": "@time"}, {"at": 1, "dump": "@scenes"}, {"at": 1, "quit": true},
+  Script s =
+      Parse(R"({"at": 2, "dump": "@time"}, {"at": 1, "dump": "@scenes"}, {"at": 1, "quit": true},
                       {"//": "a comment", "at": 0.5, "dump": "@time"})");
   std::vector<int> order;
   for (const auto& step : s.steps) order.push_back(step.number);
@@ -121,7 +127,8 @@ TEST_F(ScriptRunnerTest, FailuresPrintOneLineEachAndTheRunGoesOn) {
   // The game quits before the last step: its expectation is a failure too.
   runner.ReportUnreached("the game quit at 2.5s");
   EXPECT_TRUE(runner.finished());
-  EXPECT_EQ(runner.failures().back(), "FAILED at 3s: step 13 (expect) not reached: the game quit at 2.5s");
+  EXPECT_EQ(runner.failures().back(),
+            "FAILED at 3s: step 13 (expect) not reached: the game quit at 2.5s");
 }
 
 TEST_F(ScriptRunnerTest, StorageStepsAndTheirRunBeforeTheFirstScene) {
@@ -172,11 +179,13 @@ TEST_F(ScriptRunnerTest, RegisteredActionsRunWithTheirKeysAndReportTheirErrors) 
       {"times"});
   std::string error;
   Script bad;
-  EXPECT_FALSE(Script::Parse(R"({"steps": [{"at": 1, "wave": "B", "count": 2}]})", "t.json", bad, error));
+  EXPECT_FALSE(
+      Script::Parse(R"({"steps": [{"at": 1, "wave": "B", "count": 2}]})", "t.json", bad, error));
   EXPECT_EQ(error, "t.json: step 1: unknown key \"count\" for wave (it takes: times)");
 
   std::ostringstream out;
-  ScriptRunner runner(Parse(R"({"at": 1, "wave": "B", "times": 2}, {"at": 1, "wave": "Q", "times": 1})"), out);
+  ScriptRunner runner(
+      Parse(R"({"at": 1, "wave": "B", "times": 2}, {"at": 1, "wave": "Q", "times": 1})"), out);
   runner.RunDue(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"/World/B x2"}));
   EXPECT_EQ(out.str(), "FAILED at 1s: wave Q: no active object named Q\n");
@@ -184,8 +193,10 @@ TEST_F(ScriptRunnerTest, RegisteredActionsRunWithTheirKeysAndReportTheirErrors) 
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheHierarchyWithFields) {
   std::ostringstream out;
-  ScriptRunner runner(Parse(R"({"at": 4, "dump": "/Other"}, {"at": 4, "dump": "@static", "component": "RunnerProbe"})"),
-                      out);
+  ScriptRunner runner(
+      Parse(
+          R"({"at": 4, "dump": "/Other"}, {"at": 4, "dump": "@static", "component": "RunnerProbe"})"),
+      out);
   RunnerProbe::startlevel = 6;
   otherB->count = 5;
   runner.RunDue(4);

@@ -21,11 +21,13 @@ FieldPath Path(const char* text) {
 }
 
 // The field as compact JSON, or "error: <message>".
-std::string Read(const char* target, const char* component, const char* field, bool oneShot = false) {
+std::string Read(const char* target, const char* component, const char* field,
+                 bool oneShot = false) {
   ScriptTarget t;
   std::string error;
   Value v;
-  if (!ScriptTarget::Resolve(target, component, t, error) || !t.Read(Path(field), oneShot, v, error))
+  if (!ScriptTarget::Resolve(target, component, t, error) ||
+      !t.Read(Path(field), oneShot, v, error))
     return "error: " + error;
   return ws::app::Describe(v);
 }
@@ -43,7 +45,8 @@ std::string Call(const char* target, const char* op, const char* argJson = nullp
   ScriptTarget t;
   std::string error;
   Value arg = argJson ? ws::ParseJson(argJson).value : Value();
-  if (!ScriptTarget::Resolve(target, "RunnerProbe", t, error) || !t.Call(op, argJson ? &arg : nullptr, error))
+  if (!ScriptTarget::Resolve(target, "RunnerProbe", t, error) ||
+      !t.Call(op, argJson ? &arg : nullptr, error))
     return "error: " + error;
   return "ok";
 }
@@ -65,7 +68,7 @@ TEST_F(ScriptTargetTest, TargetsFindTheirObject) {
       {"/World", "RunnerProbe", "1"},
       {"/World/A", "RunnerProbe", "2"},  // paths reach inactive objects
       {"/Other/B", "RunnerProbe", "3"},
-      {"World", "RunnerProbe", "1"},                     // a name: the first active object so named
+      {"World", "RunnerProbe", "1"},  // a name: the first active object so named
       {"A", "RunnerProbe", "error: no active object named A"},
       {"B", "RunnerProbe", "error: /World/B has no RunnerProbe"},  // the first B has none
       {"*", "RunnerProbe", "1"},
@@ -111,7 +114,8 @@ TEST_F(ScriptTargetTest, FieldPathsReadIntoRecordsListsAndPseudoComponents) {
       {"@scenes", "", "active", R"("Yard")"},
       {"@time", "", "timeScale", "1"},
       {"@time", "", "frames", "error: @time has no field \"frames\""},
-      {"/World", "RunnerProbe", "objective[5].count", "error: objective[5] is out of range (2 entries)"},
+      {"/World", "RunnerProbe", "objective[5].count",
+       "error: objective[5] is out of range (2 entries)"},
       {"/World", "RunnerProbe", "weight", "error: RunnerProbe has no field \"weight\""},
   };
   for (const Row& r : rows) {
@@ -122,7 +126,8 @@ TEST_F(ScriptTargetTest, FieldPathsReadIntoRecordsListsAndPseudoComponents) {
 
 TEST_F(ScriptTargetTest, OneShotPropertiesAreReadOnlyWhenAskedFor) {
   EXPECT_EQ(Read("/World", "RunnerProbe", "IsFirst"),
-            "error: RunnerProbe.IsFirst is a one-shot property (reading it changes it); add \"oneShot\": true to "
+            "error: RunnerProbe.IsFirst is a one-shot property (reading it changes it); add "
+            "\"oneShot\": true to "
             "read it");
   // The refused read did not use up the first read.
   EXPECT_EQ(Read("/World", "RunnerProbe", "IsFirst", true), "true");
@@ -163,11 +168,15 @@ TEST_F(ScriptTargetTest, WritesChangeThePartAndKeepTheRest) {
     const char* error;
   };
   const Row refused[] = {
-      {"/World", "RunnerProbe", "count", "\"three\"", "error: RunnerProbe.count: expected integer, got string"},
+      {"/World", "RunnerProbe", "count", "\"three\"",
+       "error: RunnerProbe.count: expected integer, got string"},
       {"/World", "RunnerProbe", "total", "3", "error: RunnerProbe.total is read-only"},
-      {"/World", "RunnerProbe", "mode", "\"Flying\"", "error: RunnerProbe.mode: unknown enum value \"Flying\""},
-      {"/World", "RunnerProbe", "target", "\"/Nowhere\"", "error: RunnerProbe.target: no object at \"/Nowhere\""},
-      {"@time", "", "frameCount", "3", "error: @time.frameCount is read-only (only timeScale can be set)"},
+      {"/World", "RunnerProbe", "mode", "\"Flying\"",
+       "error: RunnerProbe.mode: unknown enum value \"Flying\""},
+      {"/World", "RunnerProbe", "target", "\"/Nowhere\"",
+       "error: RunnerProbe.target: no object at \"/Nowhere\""},
+      {"@time", "", "frameCount", "3",
+       "error: @time.frameCount is read-only (only timeScale can be set)"},
       {"@scenes", "", "active", "\"Menu\"", "error: @scenes is read-only"},
   };
   for (const Row& r : refused) {
@@ -183,8 +192,8 @@ TEST_F(ScriptTargetTest, CallsPickTheOverloadByArgument) {
   EXPECT_EQ(Call("/World", "Aim", "\"/World/B\""), "ok");
   EXPECT_EQ(Call("/World", "Aim", R"({"ref": "/Other/B"})"), "ok");
   EXPECT_EQ(Call("/World", "Aim", "\"World\""), "ok");  // an object name, as targets take it
-  EXPECT_EQ(world->calls,
-            (std::vector<std::string>{"Play", "Play(3)", "Aim(/World/B)", "Aim(/Other/B)", "Aim(/World)"}));
+  EXPECT_EQ(world->calls, (std::vector<std::string>{"Play", "Play(3)", "Aim(/World/B)",
+                                                    "Aim(/Other/B)", "Aim(/World)"}));
 
   EXPECT_EQ(Call("/World", "Fly"), "error: RunnerProbe has no operation \"Fly\"");
   EXPECT_EQ(Call("/World", "Aim"), "error: RunnerProbe.Aim needs an argument");

@@ -245,9 +245,8 @@ TEST_F(SceneTest, TemplatesThatFanOutStopAtTheObjectLimit) {
                       : R"({"name": "Fan", "children": [{"template": ")" + next +
                             R"("}, {"template": ")" + next + R"("}]})");
   }
-  const std::string file =
-      tmp.Write("Bad", R"({"name": "Bad", "objects": [{"template": ")" +
-                           (tmp.dir / "Fan0.json").string() + R"("}]})");
+  const std::string file = tmp.Write("Bad", R"({"name": "Bad", "objects": [{"template": ")" +
+                                                (tmp.dir / "Fan0.json").string() + R"("}]})");
   Log::ClearHistory();
   EXPECT_FALSE(SceneManager::LoadScene(file));
   const std::string errors = LoggedErrors();

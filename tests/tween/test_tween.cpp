@@ -68,8 +68,14 @@ TEST_F(TweenTest, LoopsRestartOrYoyoAndCompleteAfterTheLastOnly) {
     std::vector<Sample> samples;  // absolute times, increasing
   };
   const Row rows[] = {
-      {"restart", 2, LoopType::Restart, {{0.5f, 0.5f, 0}, {1.25f, 0.25f, 0}, {1.9375f, 0.9375f, 0}, {2, 1, 1}, {3, 1, 1}}},
-      {"yoyo", 2, LoopType::Yoyo, {{0.5f, 0.5f, 0}, {1.25f, 0.75f, 0}, {1.9375f, 0.0625f, 0}, {2, 0, 1}, {3, 0, 1}}},
+      {"restart",
+       2,
+       LoopType::Restart,
+       {{0.5f, 0.5f, 0}, {1.25f, 0.25f, 0}, {1.9375f, 0.9375f, 0}, {2, 1, 1}, {3, 1, 1}}},
+      {"yoyo",
+       2,
+       LoopType::Yoyo,
+       {{0.5f, 0.5f, 0}, {1.25f, 0.75f, 0}, {1.9375f, 0.0625f, 0}, {2, 0, 1}, {3, 0, 1}}},
       {"yoyo odd count ends at the end", 3, LoopType::Yoyo, {{2.25f, 0.25f, 0}, {3, 1, 1}}},
       {"for ever", -1, LoopType::Restart, {{5.25f, 0.25f, 0}, {20.5f, 0.5f, 0}}},
   };
@@ -94,8 +100,9 @@ TEST_F(TweenTest, AnchoredPositionThreeRestartingLoopsOfTwoSecondsEndAfterSixSec
   Probe p;
   p.anchoredPosition = {100, 50};
   const Vector2 start = p.anchoredPosition, end{500, 400};
-  Tween::Vector2(hand->transform(), [&p] { return p.anchoredPosition; },
-                 [&p](Vector2 v) { p.anchoredPosition = v; }, end, 2)
+  Tween::Vector2(
+      hand->transform(), [&p] { return p.anchoredPosition; },
+      [&p](Vector2 v) { p.anchoredPosition = v; }, end, 2)
       .SetLoops(3)
       .OnComplete([&p] { ++p.completions; });
 
@@ -120,18 +127,42 @@ TEST_F(TweenTest, TransformTweensMoveWhatTheyName) {
   };
   // The child sits at local (1, 2, 3) under a parent at (10, 0, 0): world (11, 2, 3).
   const Row rows[] = {
-      {"Move", [](Transform& t) { return Tween::Move(t, {20, 5, 6}, 1); },
-       [](const Transform& t) { return t.position(); }, {11, 2, 3}, {20, 5, 6}},
-      {"MoveLocal", [](Transform& t) { return Tween::MoveLocal(t, {4, 5, 6}, 1); },
-       [](const Transform& t) { return t.localPosition(); }, {1, 2, 3}, {4, 5, 6}},
-      {"MoveX", [](Transform& t) { return Tween::MoveX(t, 20, 1); },
-       [](const Transform& t) { return t.position(); }, {11, 2, 3}, {20, 2, 3}},
-      {"MoveZ", [](Transform& t) { return Tween::MoveZ(t, -3, 1); },
-       [](const Transform& t) { return t.position(); }, {11, 2, 3}, {11, 2, -3}},
-      {"MoveLocalY", [](Transform& t) { return Tween::MoveLocalY(t, 8, 1); },
-       [](const Transform& t) { return t.localPosition(); }, {1, 2, 3}, {1, 8, 3}},
-      {"ScaleLocal", [](Transform& t) { return Tween::ScaleLocal(t, {2, 3, 4}, 1); },
-       [](const Transform& t) { return t.localScale(); }, {1, 1, 1}, {2, 3, 4}},
+      {"Move",
+       [](Transform& t) {
+         return Tween::Move(t, {20, 5, 6}, 1);
+       },
+       [](const Transform& t) { return t.position(); },
+       {11, 2, 3},
+       {20, 5, 6}},
+      {"MoveLocal",
+       [](Transform& t) {
+         return Tween::MoveLocal(t, {4, 5, 6}, 1);
+       },
+       [](const Transform& t) { return t.localPosition(); },
+       {1, 2, 3},
+       {4, 5, 6}},
+      {"MoveX",
+       [](Transform& t) { return Tween::MoveX(t, 20, 1); },
+       [](const Transform& t) { return t.position(); },
+       {11, 2, 3},
+       {20, 2, 3}},
+      {"MoveZ",
+       [](Transform& t) { return Tween::MoveZ(t, -3, 1); },
+       [](const Transform& t) { return t.position(); },
+       {11, 2, 3},
+       {11, 2, -3}},
+      {"MoveLocalY",
+       [](Transform& t) { return Tween::MoveLocalY(t, 8, 1); },
+       [](const Transform& t) { return t.localPosition(); },
+       {1, 2, 3},
+       {1, 8, 3}},
+      {"ScaleLocal",
+       [](Transform& t) {
+         return Tween::ScaleLocal(t, {2, 3, 4}, 1);
+       },
+       [](const Transform& t) { return t.localScale(); },
+       {1, 1, 1},
+       {2, 3, 4}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -224,7 +255,8 @@ TEST_F(TweenTest, DestroyedTargetsTweensAreDroppedWithoutTouchingIt) {
     int updates = 0, completions = 0;
     Tween move = Tween::Move(go->transform(), {5, 0, 0}, 1).OnComplete([&] { ++completions; });
     // A value tween watching the object: its setter must not run once the object is gone.
-    Tween fade = Tween::Float(*go, [&] { return alpha; }, [&](float v) { alpha = v; }, 1, 1)
+    Tween fade = Tween::Float(
+                     *go, [&] { return alpha; }, [&](float v) { alpha = v; }, 1, 1)
                      .OnUpdate([&] { ++updates; })
                      .OnComplete([&] { ++completions; });
     Run(0.25f);
@@ -379,7 +411,8 @@ TEST_F(TweenTest, KillAllOfAnObjectTakesItsComponentsTweensOnly) {
   GameObject* b = GameObject::Create("B");
   Probe p;
   Tween onTransform = Tween::MoveLocal(a->transform(), {1, 1, 1}, 1);
-  Tween onObject = Tween::Float(*a, [&p] { return p.value; }, [&p](float v) { p.value = v; }, 1, 1);
+  Tween onObject = Tween::Float(
+      *a, [&p] { return p.value; }, [&p](float v) { p.value = v; }, 1, 1);
   Tween other = Tween::MoveLocal(b->transform(), {1, 1, 1}, 1);
   EXPECT_EQ(Tween::KillAll(*a), 2);
   EXPECT_FALSE(onTransform.IsActive());

@@ -1,7 +1,5 @@
 // Hit testing and the press / release / click protocol: what a finger on the screen
 // reaches depends on canvas order, hierarchy order, canvas groups and button state.
-#include "tests/ui/UiFixture.h"
-
 #include <functional>
 
 #include "platform/render/UiDrawList.h"
@@ -9,6 +7,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/ui/UiFixture.h"
 
 using namespace ws;
 
@@ -30,17 +29,24 @@ TEST_F(UiFixture, TapReachesTheTopmostUsableElement) {
     std::vector<std::string> events;  // of a tap at the overlap
   };
   const Row rows[] = {
-      {"later canvas of equal order wins", [](Overlap&) {},
+      {"later canvas of equal order wins",
+       [](Overlap&) {},
        {"Front.press", "Front.release", "Front.click"}},
-      {"higher sorting order wins", [](Overlap& o) { o.a->sortingOrder = 5; },
+      {"higher sorting order wins",
+       [](Overlap& o) { o.a->sortingOrder = 5; },
        {"Back.press", "Back.release", "Back.click"}},
-      {"disabled canvas is passed through", [](Overlap& o) { o.b->SetEnabled(false); },
+      {"disabled canvas is passed through",
+       [](Overlap& o) { o.b->SetEnabled(false); },
        {"Back.press", "Back.release", "Back.click"}},
-      {"inactive button is passed through", [](Overlap& o) { o.front->gameObject().SetActive(false); },
+      {"inactive button is passed through",
+       [](Overlap& o) { o.front->gameObject().SetActive(false); },
        {"Back.press", "Back.release", "Back.click"}},
-      {"disabled button blocks and stays silent", [](Overlap& o) { o.front->SetInteractable(false); }, {}},
+      {"disabled button blocks and stays silent",
+       [](Overlap& o) { o.front->SetInteractable(false); },
+       {}},
       {"non-interactable group blocks and stays silent",
-       [](Overlap& o) { o.b->gameObject().AddComponent<CanvasGroup>()->interactable = false; }, {}},
+       [](Overlap& o) { o.b->gameObject().AddComponent<CanvasGroup>()->interactable = false; },
+       {}},
       {"transparent group is passed through",
        [](Overlap& o) { o.b->gameObject().AddComponent<CanvasGroup>()->alpha = 0; },
        {"Back.press", "Back.release", "Back.click"}},
@@ -79,8 +85,8 @@ TEST_F(UiFixture, LaterSiblingsAndMasksDecideWithinACanvas) {
   Tap({60, 50});   // both: the later sibling
   Tap({20, 50});   // only the first
   Tap({250, 50});  // the first button reaches here, but the mask cuts it off
-  EXPECT_EQ(log, (std::vector<std::string>{"Over.press", "Over.release", "Over.click", "Under.press",
-                                           "Under.release", "Under.click"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Over.press", "Over.release", "Over.click",
+                                           "Under.press", "Under.release", "Under.click"}));
   EXPECT_EQ(EventSystem::RaycastAll({60, 50}).size(), 2u);
 }
 

@@ -1,8 +1,7 @@
 // Rect layout: anchors, pivot, offsets and scale placing an element in its parent, and
 // the canvas scaling its units to the screen.
-#include "tests/ui/UiFixture.h"
-
 #include "platform/ui/UiLayout.h"
+#include "tests/ui/UiFixture.h"
 
 using namespace ws;
 
@@ -23,12 +22,19 @@ TEST(UiLayout, PlacesElementsInTheirParent) {
   };
   const Rect parent{0, 0, 200, 100};
   const Row rows[] = {
-      {"centred point anchor", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}}, {80, 40, 40, 20}},
+      {"centred point anchor",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}},
+       {80, 40, 40, 20}},
       {"bottom-left pivot, offset", {{0, 0}, {0, 0}, {0, 0}, {10, 5}, {40, 20}}, {10, 5, 40, 20}},
       {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 20}}, {160, 80, 40, 20}},
-      {"stretch with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}}, {10, 5, 180, 90}},
-      {"horizontal stretch", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {0, 30}}, {0, 45, 200, 30}},
-      {"scaled about the pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {0.5f, 2}},
+      {"stretch with margins",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}},
+       {10, 5, 180, 90}},
+      {"horizontal stretch",
+       {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {0, 30}},
+       {0, 45, 200, 30}},
+      {"scaled about the pivot",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {0.5f, 2}},
        {90, 30, 20, 40}},
       {"mirrored", {{0, 0}, {0, 0}, {0, 0}, {50, 0}, {40, 20}, {-1, 1}}, {10, 0, 40, 20}},
   };
@@ -52,7 +58,8 @@ TEST_F(UiFixture, CanvasScalesReferencePixelsToTheScreen) {
       {"twice as big", 2560, 1440, 0.5f, CanvasScaleMode::ScaleWithScreenSize, 2},
       {"wider, match width", 2560, 720, 0, CanvasScaleMode::ScaleWithScreenSize, 2},
       {"wider, match height", 2560, 720, 1, CanvasScaleMode::ScaleWithScreenSize, 1},
-      {"wider, halfway (geometric)", 2560, 720, 0.5f, CanvasScaleMode::ScaleWithScreenSize, 1.41421356f},
+      {"wider, halfway (geometric)", 2560, 720, 0.5f, CanvasScaleMode::ScaleWithScreenSize,
+       1.41421356f},
       {"constant pixels", 2560, 1440, 0.5f, CanvasScaleMode::ConstantPixelSize, 1},
   };
   for (const Row& r : rows) {
@@ -67,7 +74,8 @@ TEST_F(UiFixture, CanvasScalesReferencePixelsToTheScreen) {
     GameObject& e = Element(c, "Corner", {0, 0, 100, 50});
     auto* rt = e.GetComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
-    ExpectRect(rt->screenRect(), {r.w - 100 * r.scale, r.h - 50 * r.scale, 100 * r.scale, 50 * r.scale});
+    ExpectRect(rt->screenRect(),
+               {r.w - 100 * r.scale, r.h - 50 * r.scale, 100 * r.scale, 50 * r.scale});
   }
 }
 

@@ -1,11 +1,10 @@
 // World markers: drawn over their objects through the overlay's camera, switched per
 // marker and all at once, and following the camera the game switches to.
-#include "tests/ui/UiFixture.h"
-
 #include "platform/render/Camera.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/WorldMarker.h"
 #include "platform/ui/WorldMarkerOverlay.h"
+#include "tests/ui/UiFixture.h"
 
 using namespace ws;
 
@@ -76,7 +75,7 @@ TEST_F(UiFixture, MarkersFollowTheCameraTheyAreAskedTo) {
   EXPECT_EQ(overlay->camera(), &walk);
 
   Camera& drive = MakeCamera("Drive", {5, 0, 0}, 0);  // lower depth: not active yet
-  walk.SetEnabled(false);                              // entering the vehicle
+  walk.SetEnabled(false);                             // entering the vehicle
   overlay->FollowActiveCamera();
   EXPECT_EQ(overlay->camera(), &drive);
   Frames(1);

@@ -35,7 +35,8 @@ GameObject& Element(Transform& parent, const char* name, Rect r) {
 
 TEST(OffscreenUi, ElementsLandWhereTheirLayoutPutsThem) {
   std::string error;
-  ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 640, .height = 360}, &error)) << error;
+  ASSERT_TRUE(RenderApp::OpenWindow({.offscreen = true, .width = 640, .height = 360}, &error))
+      << error;
   Engine::Reset();
   SceneManager::CreateScene("Ui");
   auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
@@ -63,13 +64,13 @@ TEST(OffscreenUi, ElementsLandWhereTheirLayoutPutsThem) {
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width(), 640);
   auto px = [&](int x, int y) { return shot->GetPixel32(x, y); };
-  EXPECT_EQ(px(100, 100), (Color32{255, 0, 0, 255}));            // centre of the red image
-  EXPECT_EQ(px(20, 20), Color32::From(kClear));                   // outside every element
-  Color32 grey = px(250, 100);                                    // disabled tint over white
+  EXPECT_EQ(px(100, 100), (Color32{255, 0, 0, 255}));  // centre of the red image
+  EXPECT_EQ(px(20, 20), Color32::From(kClear));        // outside every element
+  Color32 grey = px(250, 100);                         // disabled tint over white
   EXPECT_LT(grey.r, 230);
   EXPECT_GT(grey.r, 40);
-  EXPECT_EQ(px(370, 100), (Color32{0, 255, 0, 255}));             // left half of the gauge
-  EXPECT_EQ(px(430, 100), Color32::From(kClear));                 // right half: not filled
+  EXPECT_EQ(px(370, 100), (Color32{0, 255, 0, 255}));  // left half of the gauge
+  EXPECT_EQ(px(430, 100), Color32::From(kClear));      // right half: not filled
   int bright = 0;
   for (int y = 225; y < 300; ++y)
     for (int x = 50; x < 450; ++x) bright += px(x, y).r > 200 && px(x, y).b > 200;

@@ -1,9 +1,8 @@
 // Screen panels: the four events in their order and at their moments, on unscaled
 // time, and the object deactivated by the time hide-finished is raised.
-#include "tests/ui/UiFixture.h"
-
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Panel.h"
+#include "tests/ui/UiFixture.h"
 
 using namespace ws;
 
@@ -15,7 +14,8 @@ struct PanelLog {
     panel = &p;
     auto add = [this](const char* what) {
       return [this, what] {
-        events.push_back(std::string(what) + (panel->gameObject().activeSelf() ? "(active)" : "(inactive)") + "@" +
+        events.push_back(std::string(what) +
+                         (panel->gameObject().activeSelf() ? "(active)" : "(inactive)") + "@" +
                          std::to_string(Time::frameCount()));
       };
     };
@@ -44,7 +44,8 @@ TEST_F(UiFixture, PanelEventsComeInOrderAtTimeScaleZero) {
   scale.scale = true;
   PanelAnimation instant;
   instant.duration = 0;
-  const Row rows[] = {{"fade", fade, 4}, {"slide", slide, 4}, {"scale", scale, 4}, {"no animation", instant, 1}};
+  const Row rows[] = {
+      {"fade", fade, 4}, {"slide", slide, 4}, {"scale", scale, 4}, {"no animation", instant, 1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SetUp();
@@ -66,8 +67,9 @@ TEST_F(UiFixture, PanelEventsComeInOrderAtTimeScaleZero) {
     Frames(r.frames);
     const std::string n = std::to_string(r.frames);
     const std::string n2 = std::to_string(2 * r.frames);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"showStarted(active)@0", "showFinished(active)@" + n,
-                                                    "hideStarted(active)@" + n, "hideFinished(inactive)@" + n2}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              "showStarted(active)@0", "showFinished(active)@" + n,
+                              "hideStarted(active)@" + n, "hideFinished(inactive)@" + n2}));
     EXPECT_FALSE(go.activeSelf());
     EXPECT_EQ(p->state(), PanelState::Hidden);
     EXPECT_EQ(Time::time(), 0.0);  // the game clock never moved
@@ -112,7 +114,8 @@ TEST_F(UiFixture, FinishedEventsComeAfterTheCallAndReverseMidway) {
   Frames(3);
   EXPECT_EQ(p->state(), PanelState::Hiding);
   Frames(1);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"hideStarted(active)@4", "hideFinished(inactive)@8"}));
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"hideStarted(active)@4", "hideFinished(inactive)@8"}));
 
   // Showing a shown panel raises both show events again; hiding a hidden one does nothing.
   log.events.clear();
@@ -122,8 +125,9 @@ TEST_F(UiFixture, FinishedEventsComeAfterTheCallAndReverseMidway) {
   Frames(8);
   p->Show();
   Frames(1);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"showStarted(active)@8", "showFinished(active)@16",
-                                                  "showStarted(active)@16", "showFinished(active)@17"}));
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"showStarted(active)@8", "showFinished(active)@16",
+                                      "showStarted(active)@16", "showFinished(active)@17"}));
 }
 
 TEST_F(UiFixture, PanelSwitchedDirectlyCountsAsShownOrHidden) {

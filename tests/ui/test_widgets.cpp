@@ -1,11 +1,10 @@
 // Slider clamping, image fill geometry and the paged scroller's limits and swipes.
-#include "tests/ui/UiFixture.h"
-
 #include <cmath>
 
 #include "platform/core/Reflection.h"
 #include "platform/ui/PagedScroller.h"
 #include "platform/ui/Slider.h"
+#include "tests/ui/UiFixture.h"
 
 using namespace ws;
 
@@ -21,8 +20,12 @@ TEST_F(UiFixture, SliderKeepsItsValueWithinTheLimits) {
     std::vector<Step> steps;
   };
   const Row rows[] = {
-      {"clamped above and below", false, {{"value", 3, 1}, {"value", -2, 0}, {"value", 0.25f, 0.25f}}},
-      {"maximum lowered under the value", false, {{"max", 10, 0}, {"value", 8, 8}, {"max", 3, 3}, {"max", 9, 3}}},
+      {"clamped above and below",
+       false,
+       {{"value", 3, 1}, {"value", -2, 0}, {"value", 0.25f, 0.25f}}},
+      {"maximum lowered under the value",
+       false,
+       {{"max", 10, 0}, {"value", 8, 8}, {"max", 3, 3}, {"max", 9, 3}}},
       {"minimum raised over the value", false, {{"value", 0.5f, 0.5f}, {"min", 0.75f, 0.75f}}},
       {"whole numbers", true, {{"max", 5, 0}, {"value", 2.6f, 3}, {"value", 7, 5}}},
   };
@@ -34,9 +37,12 @@ TEST_F(UiFixture, SliderKeepsItsValueWithinTheLimits) {
     s->wholeNumbers = r.wholeNumbers;
     for (const Step& st : r.steps) {
       SCOPED_TRACE(std::string(st.what) + " " + std::to_string(st.arg));
-      if (std::string(st.what) == "value") s->SetValue(st.arg);
-      else if (std::string(st.what) == "max") s->SetMaxValue(st.arg);
-      else s->SetMinValue(st.arg);
+      if (std::string(st.what) == "value")
+        s->SetValue(st.arg);
+      else if (std::string(st.what) == "max")
+        s->SetMaxValue(st.arg);
+      else
+        s->SetMinValue(st.arg);
       EXPECT_FLOAT_EQ(s->value(), st.value);
     }
   }
@@ -91,8 +97,8 @@ TEST(ImageFill, ShowsTheFilledShareOfTheRect) {
       for (bool cw : {true, false})
         for (float f : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
           if ((m == FillMethod::Horizontal || m == FillMethod::Vertical) && origin > 1) continue;
-          SCOPED_TRACE(EnumToString(m) + " origin " + std::to_string(origin) + (cw ? " cw " : " ccw ") +
-                       std::to_string(f));
+          SCOPED_TRACE(EnumToString(m) + " origin " + std::to_string(origin) +
+                       (cw ? " cw " : " ccw ") + std::to_string(f));
           std::vector<Vector2> tris;
           FillTriangles(r, m, origin, cw, f, tris);
           if (m == FillMethod::Radial90) {
@@ -160,9 +166,10 @@ class ScrollerTest : public UiFixture {
     GameObject& view = Element(c, "Levels", {100, 100, 400, 300});
     GameObject& content = Element(*view.GetComponent<RectTransform>(), "Content", {0, 0, 0, 0});
     for (int i = 0; i < n; ++i) {
-      GameObject& page = Element(*content.GetComponent<RectTransform>(), "Page" + std::to_string(i), {});
-      p.buttons.push_back(&MakeButton(*page.GetComponent<RectTransform>(), "Level" + std::to_string(i),
-                                      {150, 100, 100, 100}, &p.log));
+      GameObject& page =
+          Element(*content.GetComponent<RectTransform>(), "Page" + std::to_string(i), {});
+      p.buttons.push_back(&MakeButton(*page.GetComponent<RectTransform>(),
+                                      "Level" + std::to_string(i), {150, 100, 100, 100}, &p.log));
     }
     p.scroller = view.AddComponent<PagedScroller>();
     Frames(1);
@@ -205,11 +212,12 @@ TEST_F(ScrollerTest, GlidesOnUnscaledTimeAndShowsTheCurrentPage) {
 TEST_F(ScrollerTest, SwipesTurnPagesWithoutClickingAndShortDragsSnapBack) {
   struct Row {
     const char* name;
-    float dx;        // screen pixels, finger moving over 4 frames
-    int page;        // after the swipe
+    float dx;  // screen pixels, finger moving over 4 frames
+    int page;  // after the swipe
   };
-  const Row rows[] = {
-      {"long swipe left: next page", -200, 1}, {"short drag: stays", -40, 0}, {"swipe right on the first page", 200, 0}};
+  const Row rows[] = {{"long swipe left: next page", -200, 1},
+                      {"short drag: stays", -40, 0},
+                      {"swipe right on the first page", 200, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SetUp();

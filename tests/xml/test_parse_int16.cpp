@@ -1,6 +1,6 @@
-#include "platform/xml/ParseInt16.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/xml/ParseInt16.h"
 
 namespace ws {
 namespace {
@@ -38,7 +38,9 @@ TEST(ParseInt16, WhiteSpaceSignAndRange) {
       {"0x10", S::NotANumber, 0},
       {"12a", S::NotANumber, 0},
       {"99999999999a", S::NotANumber, 0},  // bad text wins over a too-large value
-      {"\xC2\xA0" "1", S::NotANumber, 0},  // no-break space is not number space
+      {"\xC2\xA0"
+       "1",
+       S::NotANumber, 0},  // no-break space is not number space
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string("'") + r.text + "'");

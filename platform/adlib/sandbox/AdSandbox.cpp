@@ -43,8 +43,7 @@ AdSandbox::AdSandbox() {
 }
 
 void AdSandbox::EnsureFrameHook() {
-  if (frameHook_ == 0)
-    frameHook_ = Engine::Get().AddHook(FramePhase::Input, [] { Get().Poll(); });
+  if (frameHook_ == 0) frameHook_ = Engine::Get().AddHook(FramePhase::Input, [] { Get().Poll(); });
 }
 
 void AdSandbox::Configure(const AdSandboxSettings& settings) {
@@ -53,8 +52,8 @@ void AdSandbox::Configure(const AdSandboxSettings& settings) {
 }
 
 void AdSandbox::After(double seconds, std::function<void()> action) {
-  pending_.push_back({Time::unscaledTime() + std::max(0.0, seconds), nextOrder_++,
-                      std::move(action)});
+  pending_.push_back(
+      {Time::unscaledTime() + std::max(0.0, seconds), nextOrder_++, std::move(action)});
   EnsureFrameHook();
 }
 
@@ -124,7 +123,8 @@ bool AdSandbox::ClickObject(const GameObject* object) {
 }
 
 bool AdSandbox::hasNativeAds() const {
-  return std::any_of(nativeAds_.begin(), nativeAds_.end(), [](const auto& w) { return !w.expired(); });
+  return std::any_of(nativeAds_.begin(), nativeAds_.end(),
+                     [](const auto& w) { return !w.expired(); });
 }
 
 void AdSandbox::Poll() {
@@ -140,8 +140,7 @@ void AdSandbox::Poll() {
   });
   for (Pending& p : due) p.action();
 
-  if (overlay_.visible && !overlay_.completed &&
-      now - overlay_.shownAt >= actions_.videoSeconds) {
+  if (overlay_.visible && !overlay_.completed && now - overlay_.shownAt >= actions_.videoSeconds) {
     overlay_.completed = true;
     if (actions_.onCompleted) actions_.onCompleted();
   }

@@ -33,8 +33,8 @@ struct AdOverlay {
   std::string network;  // "AdMob", "MobVista", "Video ads"
   std::string format;   // "interstitial", "rewarded video", a placement id
   std::string unitId;
-  std::string text;     // what the test ad says, several lines
-  double shownAt = 0;   // unscaled time
+  std::string text;        // what the test ad says, several lines
+  double shownAt = 0;      // unscaled time
   float videoSeconds = 0;  // unscaled seconds to watch; 0: nothing to watch
   bool completed = false;  // stayed up for its video length
 };
@@ -44,14 +44,14 @@ struct AdBanner {
   std::string network;  // "AdMob"
   std::string unitId;
   std::string text;
-  bool atTop = false;   // a strip along the top edge of the screen, else the bottom
+  bool atTop = false;  // a strip along the top edge of the screen, else the bottom
 };
 
 // What a shown test ad reports back.
 struct OverlayActions {
-  float videoSeconds = 0;                      // 0: nothing to watch
-  std::function<void()> onClick;               // the player tapped the ad
-  std::function<void()> onCompleted;           // up for videoSeconds
+  float videoSeconds = 0;             // 0: nothing to watch
+  std::function<void()> onClick;      // the player tapped the ad
+  std::function<void()> onCompleted;  // up for videoSeconds
   std::function<void(bool completed)> onClosed;
 };
 

@@ -24,7 +24,7 @@ struct SandboxNetworkSettings {
   float loadLatencySeconds = 1;  // unscaled seconds: ads load while the game is paused
   float fillRate = 1;            // 0 = every request fails, 1 = every request fills
   std::string failureMessage = "No fill";
-  float videoSeconds = 2;        // unscaled seconds a video must stay up to count as watched
+  float videoSeconds = 2;  // unscaled seconds a video must stay up to count as watched
 };
 
 struct AdSandboxSettings {

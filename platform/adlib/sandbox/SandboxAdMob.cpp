@@ -71,7 +71,8 @@ class SandboxBanner : public BannerView, public std::enable_shared_from_this<San
  private:
   void Publish() {
     const AdPosition p = position();
-    const bool atTop = p == AdPosition::Top || p == AdPosition::TopLeft || p == AdPosition::TopRight;
+    const bool atTop =
+        p == AdPosition::Top || p == AdPosition::TopLeft || p == AdPosition::TopRight;
     AdSandbox::Get().SetBanner(shown_ && loaded_, adUnitId(), atTop);
   }
   bool loaded_ = false;
@@ -137,8 +138,8 @@ class SandboxRewardedVideo : public RewardBasedVideoAd,
   // The shared object outlives the world: Engine::Reset takes its handlers (their
   // owners are gone) and its load state.
   void Reset() {
-    for (auto* list : {&OnAdLoaded, &OnAdOpening, &OnAdStarted, &OnAdClosed,
-                       &OnAdLeavingApplication})
+    for (auto* list :
+         {&OnAdLoaded, &OnAdOpening, &OnAdStarted, &OnAdClosed, &OnAdLeavingApplication})
       list->Clear();
     OnAdFailedToLoad.Clear();
     OnAdRewarded.Clear();
@@ -210,13 +211,11 @@ class SandboxLoader : public AdLoader, public std::enable_shared_from_this<Sandb
     const auto& types = adTypes();
     if (types.empty() || types.front() == NativeAdType::AppInstall) {
       auto ad = MakeAppInstallAd(made);
-      AdSandbox::Get().TrackNativeAd(
-          std::shared_ptr<NativeAdRegistrations>(ad, &ad->registered));
+      AdSandbox::Get().TrackNativeAd(std::shared_ptr<NativeAdRegistrations>(ad, &ad->registered));
       OnAppInstallAdLoaded(*this, ad);
     } else {
       auto ad = MakeContentAd(made);
-      AdSandbox::Get().TrackNativeAd(
-          std::shared_ptr<NativeAdRegistrations>(ad, &ad->registered));
+      AdSandbox::Get().TrackNativeAd(std::shared_ptr<NativeAdRegistrations>(ad, &ad->registered));
       OnContentAdLoaded(*this, ad);
     }
   }

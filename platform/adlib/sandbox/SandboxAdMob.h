@@ -22,8 +22,8 @@ class SandboxAdMob : public admob::AdMobLibrary {
                                                   admob::AdPosition position) override;
   std::shared_ptr<admob::InterstitialAd> CreateInterstitial(std::string adUnitId) override;
   std::shared_ptr<admob::RewardBasedVideoAd> rewardBasedVideo() override;
-  std::shared_ptr<admob::AdLoader> CreateAdLoader(std::string adUnitId,
-                                                  std::vector<admob::NativeAdType> adTypes) override;
+  std::shared_ptr<admob::AdLoader> CreateAdLoader(
+      std::string adUnitId, std::vector<admob::NativeAdType> adTypes) override;
 
  private:
   std::shared_ptr<admob::RewardBasedVideoAd> rewarded_;

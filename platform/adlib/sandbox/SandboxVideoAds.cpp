@@ -27,21 +27,20 @@ void SandboxVideoAds::Initialize(std::string_view gameId) {
 
 void SandboxVideoAds::Load(const std::shared_ptr<State>& state, const std::string& placement) {
   state->placements[placement] = Placement::Loading;
-  AdSandbox::Get().After(Network().loadLatencySeconds,
-                         [weak = std::weak_ptr(state), placement] {
-                           auto s = weak.lock();
-                           if (!s) return;
-                           if (AdSandbox::Get().Fills(Network())) {
-                             s->placements[placement] = Placement::Ready;
-                             return;
-                           }
-                           // The service retries quietly; say once that it does not fill.
-                           if (!s->reportedNoFill)
-                             Log::Info("Ad sandbox: video placement " + placement +
-                                       " not filled: " + Network().failureMessage);
-                           s->reportedNoFill = true;
-                           Load(s, placement);
-                         });
+  AdSandbox::Get().After(Network().loadLatencySeconds, [weak = std::weak_ptr(state), placement] {
+    auto s = weak.lock();
+    if (!s) return;
+    if (AdSandbox::Get().Fills(Network())) {
+      s->placements[placement] = Placement::Ready;
+      return;
+    }
+    // The service retries quietly; say once that it does not fill.
+    if (!s->reportedNoFill)
+      Log::Info("Ad sandbox: video placement " + placement +
+                " not filled: " + Network().failureMessage);
+    s->reportedNoFill = true;
+    Load(s, placement);
+  });
 }
 
 bool SandboxVideoAds::IsReady(std::string_view placementId) const {

@@ -72,8 +72,7 @@ CurlTransfers::~CurlTransfers() {
 }
 
 void CurlTransfers::EnsureFrameHook() {
-  if (frameHook_ == 0)
-    frameHook_ = Engine::Get().AddHook(FramePhase::Input, [] { Get().Poll(); });
+  if (frameHook_ == 0) frameHook_ = Engine::Get().AddHook(FramePhase::Input, [] { Get().Poll(); });
 }
 
 void CurlTransfers::Start(const std::shared_ptr<DownloadTransfer>& t) {

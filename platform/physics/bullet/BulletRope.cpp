@@ -137,8 +137,8 @@ void World::Impl::AttachRopeLoad(RopeState& r, ObjectId load, const Vector3& loa
     anchorBody = a->body.get();
     pivotB = a->com.inverse() * ToBt(r.anchorPoint);
   }
-  r.tension = std::make_unique<RopeTension>(*l.body, l.com.inverse() * ToBt(loadPoint),
-                                            *anchorBody, pivotB, r.length);
+  r.tension = std::make_unique<RopeTension>(*l.body, l.com.inverse() * ToBt(loadPoint), *anchorBody,
+                                            pivotB, r.length);
   world->addConstraint(r.tension.get(), anchorBody != &btTypedConstraint::getFixedBody());
   l.body->activate(true);
 }
@@ -189,9 +189,10 @@ RopeId World::CreateRope(ObjectId anchorObject, const Vector3& anchor, ObjectId 
   r->segments = std::max(segments, 1);
   btVector3 top = w.RopeAnchorWorld(*r);
   btVector3 bottom = top - btVector3(0, r->length, 0);
-  if (const Obj* l = w.Find(load)) bottom = l->body->getWorldTransform() * (l->com.inverse() * ToBt(loadPoint));
-  r->chain.reset(btSoftBodyHelpers::CreateRope(w.world->getWorldInfo(), top, bottom,
-                                               r->segments - 1, 1 | 2));
+  if (const Obj* l = w.Find(load))
+    bottom = l->body->getWorldTransform() * (l->com.inverse() * ToBt(loadPoint));
+  r->chain.reset(
+      btSoftBodyHelpers::CreateRope(w.world->getWorldInfo(), top, bottom, r->segments - 1, 1 | 2));
   btSoftBody& chain = *r->chain;
   chain.m_cfg.piterations = 6;
   chain.m_cfg.kDP = 0.05f;

@@ -30,8 +30,8 @@ float Volume(const ShapeDesc& s) {
   return 0;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s,
-                                            std::unique_ptr<btTriangleIndexVertexArray>& meshArray) {
+std::unique_ptr<btCollisionShape> MakeShape(
+    const ShapeDesc& s, std::unique_ptr<btTriangleIndexVertexArray>& meshArray) {
   switch (s.kind) {
     case ShapeKind::Box:
       return std::make_unique<btBoxShape>(ToBt(glm::max(s.halfExtents, Vector3(1e-4f))));
@@ -100,8 +100,8 @@ std::shared_ptr<MeshData> MeshData::Build(std::vector<Vector3> vertices,
       continue;
     }
     if (normals.size() == n) {
-      Vector3 geometric = glm::cross(vertices[tri[1]] - vertices[tri[0]],
-                                     vertices[tri[2]] - vertices[tri[0]]);
+      Vector3 geometric =
+          glm::cross(vertices[tri[1]] - vertices[tri[0]], vertices[tri[2]] - vertices[tri[0]]);
       Vector3 shading = normals[tri[0]] + normals[tri[1]] + normals[tri[2]];
       if (glm::dot(geometric, shading) < 0) std::swap(tri[1], tri[2]);
     }
@@ -171,9 +171,7 @@ Obj* World::Impl::Find(int id) {
   if (id < 0 || id >= static_cast<int>(objects.size())) return nullptr;
   return objects[id].get();
 }
-const Obj* World::Impl::Find(int id) const {
-  return const_cast<Impl*>(this)->Find(id);
-}
+const Obj* World::Impl::Find(int id) const { return const_cast<Impl*>(this)->Find(id); }
 Obj& World::Impl::Get(ObjectId id) {
   Obj* o = Find(id);
   assert(o && "unknown physics object");
@@ -573,8 +571,8 @@ void World::CollectContacts(std::vector<Contact>& out, float touchDistance) cons
       if (childA == lastA && childB == lastB) continue;
       lastA = childA;
       lastB = childB;
-      out.push_back({m->getBody0()->getUserIndex(), m->getBody1()->getUserIndex(), childA,
-                     childB, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB),
+      out.push_back({m->getBody0()->getUserIndex(), m->getBody1()->getUserIndex(), childA, childB,
+                     FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB),
                      pt.getAppliedImpulse()});
     }
   }
@@ -627,9 +625,9 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
 
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    btVector3 normal = normalInWorldSpace
-                           ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
     btVector3 point = from.lerp(to, r.m_hitFraction);
     hit = RayHit{};
     hit.object = id;

@@ -52,13 +52,13 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Box;
-  Vector3 center{0, 0, 0};           // in the object's frame, metres
-  Quaternion rotation{1, 0, 0, 0};   // in the object's frame
+  Vector3 center{0, 0, 0};                // in the object's frame, metres
+  Quaternion rotation{1, 0, 0, 0};        // in the object's frame
   Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
-  float radius = 0.5f;               // sphere, capsule
-  float height = 2;                  // capsule, total length including the caps
-  int axis = 1;                      // capsule: 0 x, 1 y, 2 z
-  std::shared_ptr<const MeshData> mesh;  // mesh
+  float radius = 0.5f;                    // sphere, capsule
+  float height = 2;                       // capsule, total length including the caps
+  int axis = 1;                           // capsule: 0 x, 1 y, 2 z
+  std::shared_ptr<const MeshData> mesh;   // mesh
   bool operator==(const ShapeDesc&) const = default;
 };
 
@@ -66,16 +66,16 @@ enum class Motion { Static, Kinematic, Dynamic };
 
 struct ObjectDesc {
   Motion motion = Motion::Static;
-  bool trigger = false;        // overlap reports only, no contact response
-  bool hasBody = false;        // belongs to a rigid body (triggers report only then)
-  int owner = 0;               // objects of the same non-zero owner never pair
-  int group = 1;               // layer bits of the object's shapes
-  int mask = -1;               // layer bits it pairs with
-  float mass = 1;              // dynamic only, kg
-  float linearDamping = 0;     // per second
+  bool trigger = false;     // overlap reports only, no contact response
+  bool hasBody = false;     // belongs to a rigid body (triggers report only then)
+  int owner = 0;            // objects of the same non-zero owner never pair
+  int group = 1;            // layer bits of the object's shapes
+  int mask = -1;            // layer bits it pairs with
+  float mass = 1;           // dynamic only, kg
+  float linearDamping = 0;  // per second
   float angularDamping = 0.05f;
   bool useGravity = true;
-  bool canSleep = true;        // false: stays awake even at rest
+  bool canSleep = true;            // false: stays awake even at rest
   Vector3 linearFactor{1, 1, 1};   // 0 freezes motion along a world axis
   Vector3 angularFactor{1, 1, 1};  // 0 freezes rotation about a world axis
   bool operator==(const ObjectDesc&) const = default;
@@ -97,7 +97,7 @@ struct RayHit {
   Vector3 point{0};
   Vector3 normal{0};
   float distance = 0;
-  Vector2 uv{0, 0};   // mesh shapes with texture coordinates
+  Vector2 uv{0, 0};  // mesh shapes with texture coordinates
 };
 
 struct WheelDesc {
@@ -118,10 +118,10 @@ struct VehicleDesc {
 };
 
 struct WheelState {
-  float spin = 0;              // radians turned about the axle so far
-  float steering = 0;          // radians
-  float springLength = 0;      // metres from the connection to the hub
-  bool contact = false;        // the ray meets the ground
+  float spin = 0;          // radians turned about the axle so far
+  float steering = 0;      // radians
+  float springLength = 0;  // metres from the connection to the hub
+  bool contact = false;    // the ray meets the ground
 };
 
 class World {

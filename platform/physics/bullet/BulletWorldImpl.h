@@ -2,13 +2,13 @@
 // Bullet types. Never included by anything outside platform/physics/bullet/.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyHelpers.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -30,7 +30,7 @@ struct Obj {
   std::vector<ShapeDesc> shapes;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btDefaultMotionState> motionState;  // kinematic: Bullet derives velocity
-  std::unique_ptr<btCompoundShape> compound;           // when not a single centred shape
+  std::unique_ptr<btCompoundShape> compound;          // when not a single centred shape
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshArrays;
   btCollisionShape* rootShape = nullptr;
@@ -81,7 +81,7 @@ struct World::Impl {
   std::vector<ObjectId> freeIds;
   std::vector<std::unique_ptr<RopeState>> ropes;
   std::vector<std::unique_ptr<VehicleState>> vehicles;  // null where destroyed
-  float stepDt = 0.02f;  // the step length damping is converted for
+  float stepDt = 0.02f;                                 // the step length damping is converted for
 
   void SetGravity(const btVector3& g);
   Obj* Find(int id);
