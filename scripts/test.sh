@@ -5,6 +5,8 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 worksite_install_deps
+# Unformatted C++ fails the run at once (./scripts/format.sh fixes it).
+./scripts/format.sh --check
 worksite_build
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
