@@ -11,7 +11,6 @@ namespace ws {
 
 namespace {
 constexpr float kRange = 500;  // metres searched below the helicopter
-constexpr float kLift = 1;     // metres above the body's origin that the ray starts
 }  // namespace
 
 void HeliHud::Start() {
