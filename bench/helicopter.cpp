@@ -19,21 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/LevelBench.h"
 #include "game/machines/AttachOnCollision.h"
 #include "game/machines/ControlPanel.h"
 #include "game/machines/HelicopterController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 #include "platform/tween/Tween.h"
 
@@ -49,15 +45,7 @@ struct Flight {
 // Level 10 with a stand-in for the gameplay camera and the sun; the helicopter hovers at
 // about 15 m with the first unit on its hook.
 Flight BuildLevel(benchmark::State& state) {
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  SceneFiles::Install();
-  SceneManager::CreateScene("Bench");
-  GameObject* camera = GameObject::Create("GamePlayCamera");
-  camera->tag = "GamePlayCam";
-  camera->AddComponent<Camera>()->fieldOfView = 55;
-  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+  bench::OpenLevelWorld();
   GameObject* level = Instantiate("Level10", Vector3(0), Quaternion(1, 0, 0, 0));
   if (!level) {
     state.SkipWithError("the level template did not build");
@@ -112,12 +100,8 @@ void BM_HelicopterLevelFrame(benchmark::State& state) {
     RenderApp::FinishGpu();
   }
   Land();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["tweens"] = TweenSystem::activeCount();
-  state.SetLabel(RenderApp::rendererDescription());
-  Engine::Reset();
-  RenderApp::CloseWindow();
+  bench::CloseDrawnLevel(state);
 }
 BENCHMARK(BM_HelicopterLevelFrame)
     ->MeasureProcessCPUTime()

@@ -10,21 +10,17 @@
 
 #include <string>
 
+#include "bench/LevelBench.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -40,15 +36,7 @@ bool BuildLevel(benchmark::State& state, const char* level) {
     state.SkipWithError(("no offscreen GL context: " + error).c_str());
     return false;
   }
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  SceneFiles::Install();
-  SceneManager::CreateScene("Bench");
-  GameObject* camera = GameObject::Create("GamePlayCamera");
-  camera->tag = "GamePlayCam";
-  camera->AddComponent<Camera>()->fieldOfView = 55;
-  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+  bench::OpenLevelWorld();
   GameObject* ground = GameObject::Create("Ground");
   auto* plane = ground->AddComponent<MeshRenderer>();
   plane->mesh = Mesh::BuiltIn("Plane");
@@ -66,11 +54,7 @@ bool BuildLevel(benchmark::State& state, const char* level) {
 
 void Finish(benchmark::State& state) {
   for (const char* axis : {"Vertical", "Horizontal", "MCBody", "MCBoom"}) Input::SetAxis(axis, 0);
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(RenderApp::rendererDescription());
-  Engine::Reset();
-  RenderApp::CloseWindow();
+  bench::CloseDrawnLevel(state);
 }
 
 void BM_InspectionLevelFrame(benchmark::State& state) {

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/LevelBench.h"
 #include "game/chores/PaintAbleObject.h"
 #include "game/chores/PainterObject.h"
 #include "platform/core/Engine.h"
@@ -21,10 +22,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -116,15 +115,7 @@ void BM_PaintLevelFrame(benchmark::State& state) {
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))
     return state.SkipWithError(("no offscreen GL context: " + error).c_str());
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  SceneFiles::Install();
-  SceneManager::CreateScene("Bench");
-  GameObject* camera = GameObject::Create("GamePlayCamera");
-  camera->tag = "GamePlayCam";
-  camera->AddComponent<Camera>()->fieldOfView = 55;
-  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+  bench::OpenLevelWorld();
   auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
   ground->mesh = Mesh::BuiltIn("Plane");
   ground->SetSharedMaterial(Material::Create({0.54f, 0.58f, 0.62f, 1}));
@@ -149,11 +140,7 @@ void BM_PaintLevelFrame(benchmark::State& state) {
   Input::SetAxis("Horizontal", 0);
   state.counters["bytes_per_frame"] =
       static_cast<double>(Graphics::textureUploads().bytes - bytes) / frame;
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(RenderApp::rendererDescription());
-  Engine::Reset();
-  RenderApp::CloseWindow();
+  bench::CloseDrawnLevel(state);
 }
 BENCHMARK(BM_PaintLevelFrame)
     ->MeasureProcessCPUTime()

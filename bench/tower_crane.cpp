@@ -14,20 +14,16 @@
 #include <cmath>
 #include <string>
 
+#include "bench/LevelBench.h"
 #include "game/machines/AttachOnCollision.h"
 #include "game/machines/CraneControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/Light.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 
 using namespace ws;
@@ -39,15 +35,7 @@ constexpr float kFrame = 1.0f / 60;
 // Level 3 as the gameplay scene holds it, with its camera and sun; the first beam is
 // already on the hook. Returns the crane, or nullptr after telling the state why not.
 CraneControl* BuildLevel(benchmark::State& state) {
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  SceneFiles::Install();
-  SceneManager::CreateScene("Bench");
-  GameObject* camera = GameObject::Create("GamePlayCamera");
-  camera->tag = "GamePlayCam";
-  camera->AddComponent<Camera>()->fieldOfView = 55;
-  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+  bench::OpenLevelWorld();
   GameObject* level = Instantiate("Level03", Vector3(0), Quaternion(1, 0, 0, 0));
   if (!level) {
     state.SkipWithError("the level template did not build");
@@ -103,13 +91,9 @@ void BM_TowerCraneLevelFrame(benchmark::State& state) {
   }
   state.counters["slew"] = fastest;  // degrees per second: the crane did work
   ReleaseAxes();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["batches"] = Graphics::stats().batches;
   state.counters["visible"] = Graphics::stats().visible;
-  state.SetLabel(RenderApp::rendererDescription());
-  Engine::Reset();
-  RenderApp::CloseWindow();
+  bench::CloseDrawnLevel(state);
 }
 BENCHMARK(BM_TowerCraneLevelFrame)
     ->MeasureProcessCPUTime()

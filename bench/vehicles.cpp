@@ -10,21 +10,17 @@
 
 #include <string>
 
+#include "bench/LevelBench.h"
 #include "game/machines/EnterExitVehicle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/RaycastVehicle.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 #include "platform/ui/Button.h"
 
@@ -35,15 +31,7 @@ namespace {
 // Level 17 on the yard's ground, as the gameplay scene holds it, with stand-ins for the
 // menus' buttons and control groups; the player already sits in the lorry.
 RaycastVehicle* BuildLevel(benchmark::State& state) {
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  SceneFiles::Install();
-  SceneManager::CreateScene("Bench");
-  GameObject* camera = GameObject::Create("GamePlayCamera");
-  camera->tag = "GamePlayCam";
-  camera->AddComponent<Camera>()->fieldOfView = 55;
-  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+  bench::OpenLevelWorld();
   GameObject* yard = GameObject::Create("Yard");
   auto* ground = yard->AddComponent<MeshRenderer>();
   ground->mesh = Mesh::BuiltIn("Plane");
@@ -94,11 +82,7 @@ void BM_DrivingLevelFrame(benchmark::State& state) {
   }
   Input::SetAxis("Vertical", 0);
   Input::SetAxis("Horizontal", 0);
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(RenderApp::rendererDescription());
-  Engine::Reset();
-  RenderApp::CloseWindow();
+  bench::CloseDrawnLevel(state);
 }
 BENCHMARK(BM_DrivingLevelFrame)
     ->MeasureProcessCPUTime()
