@@ -36,9 +36,13 @@ web_dep(cli11 INCLUDES ${web_inc})
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 if(WORKSITE_TESTS)
+  # Test programs run under node (CMAKE_CROSSCOMPILING_EMULATOR in the web preset) and
+  # see the real file system through node's (fixtures, scratch folders in /tmp), and
+  # their exit status is the test result.
   add_library(GTest::gtest STATIC IMPORTED)
   set_target_properties(GTest::gtest PROPERTIES IMPORTED_LOCATION ${web_lib}/libgtest.a
-                        INTERFACE_INCLUDE_DIRECTORIES ${web_inc})
+                        INTERFACE_INCLUDE_DIRECTORIES ${web_inc}
+                        INTERFACE_LINK_OPTIONS "-sNODERAWFS=1;-sEXIT_RUNTIME=1;-sALLOW_MEMORY_GROWTH=1")
   add_library(GTest::gtest_main STATIC IMPORTED)
   set_target_properties(GTest::gtest_main PROPERTIES IMPORTED_LOCATION ${web_lib}/libgtest_main.a
                         INTERFACE_LINK_LIBRARIES GTest::gtest)

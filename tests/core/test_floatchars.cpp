@@ -1,24 +1,45 @@
-// The portable float text forms against the standard library's <charconv>, over the
-// values log lines and saves meet and many random bit patterns: the browser build
-// relies on them matching character for character.
+// The portable float text forms: known texts (what <charconv> gives for them), exact
+// read-back over many random bit patterns, and, where the standard library has the
+// floating-point forms of <charconv>, character for character against it. The browser
+// build relies on the portable forms; its library has none to compare with, so there
+// the tables and the read-back carry the check.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "platform/core/FloatChars.h"
 
 namespace ws {
 namespace {
 
+// The library's shortest text, where it has one.
 template <typename T>
-std::string Library(T v) {
+std::optional<std::string> Library(T v) {
+#if defined(__cpp_lib_to_chars)
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#else
+  (void)v;
+  return std::nullopt;
+#endif
+}
+
+template <typename T>
+std::optional<std::from_chars_result> LibraryParse(const char* first, const char* last, T& v) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, v);
+#else
+  (void)first, (void)last, (void)v;
+  return std::nullopt;
+#endif
 }
 
 template <typename T, typename Bits>
@@ -28,66 +49,184 @@ T FromBits(Bits b) {
   return v;
 }
 
-TEST(FloatChars, ChosenValuesMatchTheLibrary) {
-  const float floats[] = {1,     0.5f,        2.2f,         -0.25f,        100,     1e10f,
-                          1e-5f, 123456792.f, 16777216.f,   3.4028235e38f, 1e-45f,  1.17549435e-38f,
-                          0.1f,  1234567.5f,  9.999999e-5f, 7e22f,         65536.f, -0.0f};
-  for (float f : floats) EXPECT_EQ(PortableShortest(f), Library(f)) << f;
-  const double doubles[] = {1,
-                            0.1,
-                            2.2,
-                            1e21,
-                            1e22,
-                            123456789,
-                            1e15 + 0.5,
-                            5e-324,
-                            1.7976931348623157e308,
-                            9007199254740993.0,
-                            0.000123,
-                            1e-7,
-                            4.35,
-                            2.5e-5,
-                            -1e100,
-                            -0.0};
-  for (double d : doubles) EXPECT_EQ(PortableShortest(d), Library(d)) << d;
+// What the game's own text form (ToChars) gives: the library's or the portable one.
+template <typename T>
+std::string GameText(T v) {
+  char buf[64];
+  auto r = ToChars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 
-TEST(FloatChars, RandomBitPatternsMatchTheLibrary) {
+TEST(FloatChars, KnownValuesPrintAsTheShortestText) {
+  struct FloatRow {
+    float value;
+    const char* text;
+  };
+  const FloatRow floats[] = {
+      {1, "1"},
+      {0.5f, "0.5"},
+      {2.2f, "2.2"},
+      {-0.25f, "-0.25"},
+      {100, "100"},
+      {1e10f, "1e+10"},
+      {1e-5f, "1e-05"},
+      {123456792.f, "123456792"},  // not 123456790, which reads back the same but is farther
+      {16777216.f, "16777216"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {1e-45f, "1e-45"},
+      {1.17549435e-38f, "1.1754944e-38"},
+      {0.1f, "0.1"},
+      {1234567.5f, "1234567.5"},
+      {9.999999e-5f, "9.999999e-05"},
+      {7e22f, "7e+22"},
+      {65536.f, "65536"},
+      {-0.0f, "-0"},
+  };
+  for (const FloatRow& r : floats) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(PortableShortest(r.value), r.text);
+    EXPECT_EQ(GameText(r.value), r.text);
+    if (auto lib = Library(r.value)) EXPECT_EQ(*lib, r.text);
+  }
+  struct DoubleRow {
+    double value;
+    const char* text;
+  };
+  const DoubleRow doubles[] = {
+      {1, "1"},
+      {0.1, "0.1"},
+      {2.2, "2.2"},
+      {1e21, "1e+21"},
+      {1e22, "1e+22"},
+      {123456789, "123456789"},
+      {1e15 + 0.5, "1000000000000000.5"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {9007199254740993.0, "9007199254740992"},
+      {0.000123, "0.000123"},
+      {1e-7, "1e-07"},
+      {4.35, "4.35"},
+      {2.5e-5, "2.5e-05"},
+      {-1e100, "-1e+100"},
+      {-0.0, "-0"},
+  };
+  for (const DoubleRow& r : doubles) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(PortableShortest(r.value), r.text);
+    EXPECT_EQ(GameText(r.value), r.text);
+    if (auto lib = Library(r.value)) EXPECT_EQ(*lib, r.text);
+  }
+}
+
+TEST(FloatChars, RandomBitPatternsReadBackExactlyAndMatchTheLibrary) {
+  // Without a library to compare with (the browser build) the portable forms run under
+  // node about ten times slower, so fewer patterns keep the run short.
+  const int patterns = Library(1.0f) ? 200000 : 25000;
   std::mt19937_64 rng(25);
   int floatMismatches = 0, doubleMismatches = 0;
-  for (int i = 0; i < 200000; ++i) {
+  auto report = [](int& count, const std::string& what) {
+    if (++count <= 5) ADD_FAILURE() << what;
+  };
+  for (int i = 0; i < patterns; ++i) {
     const float f = FromBits<float>(static_cast<uint32_t>(rng()));
-    if (std::isfinite(f) && PortableShortest(f) != Library(f) && ++floatMismatches <= 5)
-      ADD_FAILURE() << "float " << Library(f) << " printed " << PortableShortest(f);
+    if (std::isfinite(f)) {
+      const std::string text = PortableShortest(f);
+      float back = 0;
+      const auto r = PortableFromChars(text.data(), text.data() + text.size(), back);
+      const auto lib = Library(f);
+      if (r.ec != std::errc() || back != f || std::strtof(text.c_str(), nullptr) != f)
+        report(floatMismatches, "float printed " + text + " does not read back");
+      else if (lib && *lib != text)
+        report(floatMismatches, "float " + *lib + " printed " + text);
+    }
     const double d = FromBits<double>(static_cast<uint64_t>(rng()));
-    if (std::isfinite(d) && PortableShortest(d) != Library(d) && ++doubleMismatches <= 5)
-      ADD_FAILURE() << "double " << Library(d) << " printed " << PortableShortest(d);
+    if (std::isfinite(d)) {
+      const std::string text = PortableShortest(d);
+      double back = 0;
+      const auto r = PortableFromChars(text.data(), text.data() + text.size(), back);
+      const auto lib = Library(d);
+      if (r.ec != std::errc() || back != d || std::strtod(text.c_str(), nullptr) != d)
+        report(doubleMismatches, "double printed " + text + " does not read back");
+      else if (lib && *lib != text)
+        report(doubleMismatches, "double " + *lib + " printed " + text);
+    }
   }
   EXPECT_EQ(floatMismatches, 0);
   EXPECT_EQ(doubleMismatches, 0);
 }
 
-TEST(FloatChars, ParsingMatchesTheLibrary) {
-  const char* texts[] = {"1",         "0.5",   "-2.25",        "1e10",   "1E-5", "123456792", ".5",
-                         "5.",        "1e",    "1e+",          "",       "-",    "+1",        " 1",
-                         "abc",       "1e999", "-1e999",       "1e-999", "0x10", "12abc",     "inf",
-                         "-Infinity", "nan",   "3.4028236e38", "7.0e-46"};
-  for (const char* t : texts) {
-    SCOPED_TRACE(t);
-    const char* end = t + std::strlen(t);
-    double a = -7, b = -7;
-    auto ra = PortableFromChars(t, end, a);
-    auto rb = std::from_chars(t, end, b);
-    EXPECT_EQ(ra.ec, rb.ec);
-    EXPECT_EQ(ra.ptr - t, rb.ptr - t);
-    if (rb.ec == std::errc() && !std::isnan(b)) EXPECT_EQ(a, b);
-    float fa = -7, fb = -7;
-    auto sa = PortableFromChars(t, end, fa);
-    auto sb = std::from_chars(t, end, fb);
-    EXPECT_EQ(sa.ec, sb.ec);
-    EXPECT_EQ(sa.ptr - t, sb.ptr - t);
-    if (sb.ec == std::errc() && !std::isnan(fb)) EXPECT_EQ(fa, fb);
+TEST(FloatChars, ParsingKnownTextsAsTheLibraryDoes) {
+  const auto ok = std::errc(), bad = std::errc::invalid_argument,
+             range = std::errc::result_out_of_range;
+  const double inf = HUGE_VAL;
+  struct Row {
+    const char* text;
+    std::errc doubleEc;
+    long used;  // characters read (both types)
+    double doubleValue;
+    std::errc floatEc;
+    float floatValue;  // -7 (untouched) on an error
+  };
+  const Row rows[] = {
+      {"1", ok, 1, 1, ok, 1},
+      {"0.5", ok, 3, 0.5, ok, 0.5f},
+      {"-2.25", ok, 5, -2.25, ok, -2.25f},
+      {"1e10", ok, 4, 1e10, ok, 1e10f},
+      {"1E-5", ok, 4, 1e-5, ok, 1e-5f},
+      {"123456792", ok, 9, 123456792, ok, 123456792.f},
+      {".5", ok, 2, 0.5, ok, 0.5f},
+      {"5.", ok, 2, 5, ok, 5},
+      {"1e", ok, 1, 1, ok, 1},   // an exponent without digits is not read
+      {"1e+", ok, 1, 1, ok, 1},  //
+      {"", bad, 0, -7, bad, -7},
+      {"-", bad, 0, -7, bad, -7},
+      {"+1", bad, 0, -7, bad, -7},
+      {" 1", bad, 0, -7, bad, -7},
+      {"abc", bad, 0, -7, bad, -7},
+      {"1e999", range, 5, -7, range, -7},
+      {"-1e999", range, 6, -7, range, -7},
+      {"1e-999", range, 6, -7, range, -7},
+      {"0x10", ok, 1, 0, ok, 0},
+      {"12abc", ok, 2, 12, ok, 12},
+      {"inf", ok, 3, inf, ok, HUGE_VALF},
+      {"-Infinity", ok, 9, -inf, ok, -HUGE_VALF},
+      {"3.4028236e38", ok, 12, 3.4028236e38, range, -7},  // past the largest float
+      {"7.0e-46", ok, 7, 7.0e-46, range, -7},             // below the smallest float
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    const char* end = r.text + std::strlen(r.text);
+    double d = -7;
+    auto rd = PortableFromChars(r.text, end, d);
+    EXPECT_EQ(rd.ec, r.doubleEc);
+    EXPECT_EQ(rd.ptr - r.text, r.used);
+    EXPECT_EQ(d, r.doubleValue);
+    float f = -7;
+    auto rf = PortableFromChars(r.text, end, f);
+    EXPECT_EQ(rf.ec, r.floatEc);
+    EXPECT_EQ(rf.ptr - r.text, r.used);
+    EXPECT_EQ(f, r.floatValue);
+    double ld = -7;
+    if (auto lib = LibraryParse(r.text, end, ld)) {
+      EXPECT_EQ(lib->ec, r.doubleEc);
+      EXPECT_EQ(lib->ptr - r.text, r.used);
+      EXPECT_EQ(ld, r.doubleValue);
+    }
+    float lf = -7;
+    if (auto lib = LibraryParse(r.text, end, lf)) {
+      EXPECT_EQ(lib->ec, r.floatEc);
+      EXPECT_EQ(lib->ptr - r.text, r.used);
+      EXPECT_EQ(lf, r.floatValue);
+    }
   }
+  // "nan" reads as a NaN, three characters.
+  const char* nan = "nan";
+  double d = 0;
+  float f = 0;
+  EXPECT_EQ(PortableFromChars(nan, nan + 3, d).ptr, nan + 3);
+  EXPECT_TRUE(std::isnan(d));
+  EXPECT_EQ(PortableFromChars(nan, nan + 3, f).ptr, nan + 3);
+  EXPECT_TRUE(std::isnan(f));
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ class LogTest : public ::testing::Test {
 };
 
 TEST_F(LogTest, StderrLinesCarryTheLevelAndEntriesStayWhole) {
+  // Under node (the browser build) the standard error is the console, which a test
+  // cannot redirect into a file to read back.
+  ::testing::internal::CaptureStderr();
+  std::fputs("probe", stderr);
+  std::fflush(stderr);
+  if (::testing::internal::GetCapturedStderr() != "probe")
+    GTEST_SKIP() << "the standard error cannot be captured here";
   struct Row {
     LogLevel level;
     const char* text;

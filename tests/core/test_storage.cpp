@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,8 @@ TEST_F(StorageTest, TemporaryNamesAreUniqueAndDeadWritersLeftoversGoAtTheFirstUs
 
   const pid_t child = fork();
   if (child == 0) _exit(0);
+  // The browser build (under node) has one process and no fork: no writer can be gone.
+  if (child < 0 && errno == ENOSYS) GTEST_SKIP() << "no second process can be started here";
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);  // a writer that is gone
   const std::string dead = std::to_string(child), alive = std::to_string(getpid());
