@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 
-#ifdef WORKSITE_HAS_SDL
 #include "platform/sdl/RenderApp.h"
-#endif
 
 namespace ws::app {
 
@@ -18,10 +16,6 @@ bool DisplayServerPresent() {
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
-
-#ifdef WORKSITE_HAS_SDL
-
-bool HasDisplayBackend() { return true; }
 
 bool OpenDisplay(const DisplayOptions& options, std::string& error) {
   WindowOptions w;
@@ -46,22 +40,5 @@ bool ScheduleScreenshot(const std::string& pngPath, double atSeconds, bool quitA
 }
 
 bool ScreenshotTaken() { return RenderApp::scheduledScreenshotTaken(); }
-
-#else  // no window backend in this build
-
-bool HasDisplayBackend() { return false; }
-bool OpenDisplay(const DisplayOptions&, std::string& error) {
-  error = "this build has no window backend";
-  return false;
-}
-void CloseDisplay() {}
-std::string DisplayDescription() { return {}; }
-bool ScheduleScreenshot(const std::string&, double, bool, std::string& error) {
-  error = "this build has no window backend, so no screenshots";
-  return false;
-}
-bool ScreenshotTaken() { return false; }
-
-#endif
 
 }  // namespace ws::app

@@ -1,6 +1,5 @@
 // The runner's view of the window backend: a window, or SDL's offscreen driver with a
-// real GL context, and scheduled screenshots. Built without a window backend (no SDL
-// module), every call reports that no display exists and the runner stays headless.
+// real GL context, and scheduled screenshots.
 #pragma once
 
 #include <string>
@@ -14,8 +13,6 @@ struct DisplayOptions {
   bool fullscreen = false;
 };
 
-// Whether this build has a window backend at all.
-bool HasDisplayBackend();
 // A display server is reachable ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayServerPresent();
 

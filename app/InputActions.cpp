@@ -1,14 +1,10 @@
 #include "app/InputActions.h"
 
-#ifdef WORKSITE_HAS_INPUT
 #include "platform/core/GameObject.h"
 #include "platform/core/ScriptActions.h"
 #include "platform/input/ScriptInput.h"
-#endif
 
 namespace ws::app {
-
-#ifdef WORKSITE_HAS_INPUT
 
 namespace {
 
@@ -67,11 +63,5 @@ void RegisterInputActions() {
   ScriptActions::Register("release", ButtonAction<ScriptInput::Release>);
   ScriptActions::Register("pointer", PointerAction, {"position", "finger"});
 }
-
-#else
-
-void RegisterInputActions() {}
-
-#endif
 
 }  // namespace ws::app

@@ -14,6 +14,7 @@
 #include "app/MainLoop.h"
 #include "app/ScenarioScript.h"
 #include "app/TraceHash.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -27,10 +28,6 @@
 #include "platform/net/Downloads.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
-
-#ifdef WORKSITE_HAS_AUDIO
-#include "platform/audio/Audio.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -197,9 +194,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
   auto setupError = [&](const std::string& reason) {
     err << "worksite: " << reason << "\n";
     Engine::Reset();
-#ifdef WORKSITE_HAS_AUDIO
     Audio::UseSilentDevice();
-#endif
     CloseDisplay();
     Log::CloseFile();
     return kExitSetupError;
@@ -245,8 +240,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
 
   // Window, offscreen or headless.
   std::string mode = "headless";
-  const bool wantDisplay =
-      o.offscreen || (!o.headless && HasDisplayBackend() && DisplayServerPresent());
+  const bool wantDisplay = o.offscreen || (!o.headless && DisplayServerPresent());
   if (wantDisplay) {
     std::string error;
     DisplayOptions d{o.offscreen, o.width, o.height, o.fullscreen};
@@ -258,11 +252,9 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
       Log::Warning("No window (" + error + "); running headless");
     }
   }
-#ifdef WORKSITE_HAS_AUDIO
   // Only a window is heard; headless and offscreen runs keep the silent device so they
   // repeat on any machine. Without an output device this logs one line and stays silent.
   if (mode == "window") Audio::OpenDevice();
-#endif
   // At a window a player closes the sandbox's test ads; elsewhere they close themselves.
   if (mode == "window" && !Settings::Has("adsandbox.headless"))
     Settings::Set("adsandbox.headless", "false");
@@ -356,9 +348,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
     const bool failed =
         (script && !script->failures().empty()) || (!o.screenshot.empty() && !ScreenshotTaken());
     Engine::Reset();
-#ifdef WORKSITE_HAS_AUDIO
     Audio::UseSilentDevice();  // the output closes with the window
-#endif
     CloseDisplay();
     Log::CloseFile();
     out.flush();

@@ -52,8 +52,14 @@ if(WORKSITE_TESTS)
 endif()
 
 # Exceptions work across the whole program (the game logs and carries on).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+target_compile_options(worksite_options INTERFACE -fexceptions)
+target_link_options(worksite_options INTERFACE -fexceptions)
 # clang 14 reports captures used only in one branch of an `if constexpr` as unused.
 # Its libc++ has only <experimental/coroutine> (platform/core/Coroutine.h).
-add_compile_options(-Wno-unused-lambda-capture -Wno-deprecated-experimental-coroutine)
+target_compile_options(worksite_options INTERFACE -Wno-unused-lambda-capture
+                                                  -Wno-deprecated-experimental-coroutine)
+
+# Linking a whole archive, as the Linux platform does it; wasm-ld takes the same flags.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>"
+                                           "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
