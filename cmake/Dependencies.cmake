@@ -33,6 +33,9 @@ add_library(dep::cli11 ALIAS CLI11::CLI11)
 
 if(WORKSITE_TESTS)
   find_package(GTest REQUIRED)
+  # The loopback test servers (net, promo, ads tests); Debian ships it as a compiled library.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  add_library(dep::httplib ALIAS PkgConfig::HTTPLIB)
 endif()
 if(WORKSITE_BENCH)
   find_package(benchmark REQUIRED)
