@@ -2,11 +2,14 @@
 // offscreen at 1280 x 720, lit and shadowed, with the HUD and the crane's controls over
 // it, mid-level with the bundle of pipes on the hook while the crane slews, luffs,
 // telescopes and works the rope. Waits for the GL pipeline each frame (CPU: every
-// thread of the process, the software rasteriser's included). Run it on two cores:
-// taskset -c 0,1 build/release/bench/worksite-bench --benchmark_filter=Level01Frame
+// thread of the process, the software rasteriser's included). BM_Level01Passes splits
+// the frame's drawing by pass, BM_Level01Cpu times the renderer's CPU work alone. Run
+// them on two cores:
+// taskset -c 0,1 build/release/bench/worksite-bench --benchmark_filter=Level01
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/flow/Control.h"
@@ -23,8 +26,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameInput.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace ws;
 
@@ -68,32 +76,50 @@ bool Level01WithALoad(std::string& error) {
   pipes->transform().SetPosition(hookObject->transform().position() - Vector3(0, 0.6f, 0));
   for (int i = 0; i < 30 && !hook->picked; ++i) Engine::Get().RunFrame(kFrame);
   if (!hook->picked) return error = "the hook did not take the pipes", false;
+  // The loading's black cover lifts; the objective panel it then brings up is read and
+  // closed, as the player's START does.
+  if (ui->BlackScreen) ui->BlackScreen->Hide();
+  for (int i = 0; i < 30; ++i) Engine::Get().RunFrame(kFrame);
+  if (ui->MissionStatement) ui->MissionStatement->Hide();
   for (int i = 0; i < 30; ++i) Engine::Get().RunFrame(kFrame);  // the panels' fades end
   if (ui->MainMenu->gameObject().activeSelf() || !ui->GamePlay->gameObject().activeSelf())
     return error = "the menus are still up", false;
+  for (Panel* cover : {ui->BlackScreen.get(), ui->MissionStatement.get()})
+    if (cover && cover->gameObject().activeInHierarchy())
+      return error = "a panel still covers the level: " + cover->gameObject().path(), false;
   return true;
 }
 
-void BM_Level01Frame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+// Opens the offscreen window and level 1 with a load on the hook; false after skipping
+// the benchmark with the reason.
+bool OpenLevel01(benchmark::State& state) {
+  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder"), false;
   std::string error;
   if (!RenderApp::isOpen() &&
       !RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))
-    return state.SkipWithError(("no offscreen GL context: " + error).c_str());
-  if (!Level01WithALoad(error)) return state.SkipWithError(error.c_str());
+    return state.SkipWithError(("no offscreen GL context: " + error).c_str()), false;
+  if (!Level01WithALoad(error)) return state.SkipWithError(error.c_str()), false;
   RenderApp::FinishGpu();
+  return true;
+}
+
+// Back and forth on every axis, as a player works the load, then one frame.
+void WorkTheCrane(int frame) {
+  const float dir = (frame / 120) % 2 ? -1.0f : 1.0f;
+  Input::SetAxis("MCBody", dir);
+  Input::SetAxis("MCBoom", dir * 0.5f);
+  Input::SetAxis("MCArm", -dir);
+  Input::SetAxis("MCRope", dir);
+  Engine::Get().RunFrame(kFrame);
+}
+
+void BM_Level01Frame(benchmark::State& state) {
+  if (!OpenLevel01(state)) return;
   int frame = 0;
   for (auto _ : state) {
-    // Back and forth on every axis, as a player works the load.
-    const float dir = (frame / 120) % 2 ? -1.0f : 1.0f;
-    Input::SetAxis("MCBody", dir);
-    Input::SetAxis("MCBoom", dir * 0.5f);
-    Input::SetAxis("MCArm", -dir);
-    Input::SetAxis("MCRope", dir);
-    Engine::Get().RunFrame(kFrame);
+    WorkTheCrane(frame++);
     RenderApp::FinishGpu();
-    ++frame;
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -101,5 +127,59 @@ void BM_Level01Frame(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_Level01Frame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same frames with the GPU waited for at every pass boundary: the counters are each
+// pass's mean milliseconds (the waits make the whole frame slower than BM_Level01Frame).
+void BM_Level01Passes(benchmark::State& state) {
+  if (!OpenLevel01(state)) return;
+  Graphics::SetPassTiming(true);
+  Graphics::PassTimes sum;
+  int frame = 0;
+  for (auto _ : state) {
+    WorkTheCrane(frame++);
+    const Graphics::PassTimes& p = Graphics::passTimes();
+    for (auto pass : {&Graphics::PassTimes::shadow, &Graphics::PassTimes::opaque,
+                      &Graphics::PassTimes::sky, &Graphics::PassTimes::transparent,
+                      &Graphics::PassTimes::primitives, &Graphics::PassTimes::ui})
+      sum.*pass += p.*pass;
+  }
+  Graphics::SetPassTiming(false);
+  const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["shadow_ms"] = sum.shadow / n;
+  state.counters["opaque_ms"] = sum.opaque / n;
+  state.counters["sky_ms"] = sum.sky / n;
+  state.counters["transparent_ms"] = sum.transparent / n;
+  state.counters["primitives_ms"] = sum.primitives / n;
+  state.counters["ui_ms"] = sum.ui / n;
+  state.counters["drawCalls"] = Graphics::drawCounters().drawCalls;
+  state.SetLabel(RenderApp::rendererDescription());
+  Engine::Reset();
+}
+BENCHMARK(BM_Level01Passes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU side of a level-1 frame that the renderer's own code does, without any GL:
+// the UI draw list built from the canvases, and the frame built from the scene (culling,
+// coarse stand-ins, batching, the shadow casters' split). Arg 0: the UI, 1: the frame.
+void BM_Level01Cpu(benchmark::State& state) {
+  if (!OpenLevel01(state)) return;
+  for (int i = 0; i < 10; ++i) WorkTheCrane(i);
+  UiDrawList list;
+  FrameInput frame;
+  const bool ui = state.range(0) == 0;
+  for (auto _ : state) {
+    if (ui) {
+      list.Clear();
+      UiSystem::BuildDrawList(list);
+    } else {
+      BuildFrame(frame, 1280, 720, &list, nullptr, nullptr);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["uiItems"] = static_cast<double>(list.items.size());
+  state.counters["batches"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
+  state.SetLabel(ui ? "UI draw list" : "culling and batching");
+  Engine::Reset();
+}
+BENCHMARK(BM_Level01Cpu)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

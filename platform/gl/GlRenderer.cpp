@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -32,6 +33,30 @@ struct MeshGpu {
 
 // GPU copies are freed through these while a renderer is alive (see GpuRelease.h).
 GlRenderer::Impl* liveRenderer = nullptr;
+
+// Graphics::PassTimes while pass timing is on: each Mark waits for the GPU and charges
+// the time since the last mark to one pass.
+class PassClock {
+ public:
+  PassClock() : on_(Graphics::passTiming()) {
+    if (!on_) return;
+    Graphics::MutablePassTimes() = {};
+    glFinish();
+    last_ = std::chrono::steady_clock::now();
+  }
+  void Mark(double Graphics::PassTimes::*pass) {
+    if (!on_) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    Graphics::MutablePassTimes().*pass +=
+        std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
 
 }  // namespace
 
@@ -344,12 +369,15 @@ void GlRenderer::Draw(const FrameInput& f) {
   counters.drawCalls = 0;
   counters.triangles = 0;
   counters.shadowPass = ShadowMapPass::None;
+  PassClock clock;
+  using P = Graphics::PassTimes;
   if (f.hasCamera) {
     im.UploadInstances(f);
     if (f.shadows)
       counters.shadowPass =
           im.shadowMap.Render(f, [&im](const ws::DrawBatch& b) { im.DrawBatch(b); });
   }
+  clock.Mark(&P::shadow);
   if (counters.shadowPass == ShadowMapPass::Full) ++counters.shadowFull;
   if (counters.shadowPass == ShadowMapPass::Moving) ++counters.shadowMoving;
   if (counters.shadowPass == ShadowMapPass::Kept) ++counters.shadowKept;
@@ -378,7 +406,9 @@ void GlRenderer::Draw(const FrameInput& f) {
   if (letterboxed) glDisable(GL_SCISSOR_TEST);
   if (f.hasCamera) {
     im.LitBatches(f, f.opaque);
+    clock.Mark(&P::opaque);
     if (sky) im.Sky(f);
+    clock.Mark(&P::sky);
     if (!f.transparent.empty()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
@@ -386,9 +416,12 @@ void GlRenderer::Draw(const FrameInput& f) {
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
+    clock.Mark(&P::transparent);
     im.flat.DrawPrimitives(f, im.textures);
+    clock.Mark(&P::primitives);
   }
   im.flat.DrawUi(f, im.textures);
+  clock.Mark(&P::ui);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

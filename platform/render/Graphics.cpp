@@ -17,6 +17,8 @@ struct GraphicsState {
   Graphics::Stats stats;
   Graphics::TextureUploads uploads;
   Graphics::DrawCounters draws;
+  bool passTiming = false;
+  Graphics::PassTimes passes;
   // What the last Render phase drew, kept for captures between frames.
   UiDrawList lastUi;
   std::vector<RenderPrimitives::LineItem> lastLines;
@@ -104,6 +106,11 @@ void SetStats(const Stats& st) { State().stats = st; }
 
 const DrawCounters& drawCounters() { return State().draws; }
 DrawCounters& MutableDrawCounters() { return State().draws; }
+
+void SetPassTiming(bool on) { State().passTiming = on; }
+bool passTiming() { return State().passTiming; }
+const PassTimes& passTimes() { return State().passes; }
+PassTimes& MutablePassTimes() { return State().passes; }
 
 const TextureUploads& textureUploads() { return State().uploads; }
 void CountTextureUpload(uint64_t bytes) {

@@ -73,6 +73,22 @@ struct DrawCounters {
 const DrawCounters& drawCounters();
 DrawCounters& MutableDrawCounters();  // for backends
 
+// Where the last frame's drawing time went, pass by pass, in milliseconds. Measured only
+// while SetPassTiming(true): the backend then waits for the GPU at every pass boundary,
+// which makes the frame slower (benchmarks use it, never a game run).
+struct PassTimes {
+  double shadow = 0;       // shadow map
+  double opaque = 0;       // opaque batches
+  double sky = 0;          // the gradient sky behind them
+  double transparent = 0;  // transparent batches
+  double primitives = 0;   // lines and billboards
+  double ui = 0;           // the UI draw list
+};
+void SetPassTiming(bool on);
+bool passTiming();
+const PassTimes& passTimes();
+PassTimes& MutablePassTimes();  // for backends
+
 // Texture pixels sent to the GPU since start-up, counted by the backend as it sends
 // them: whole textures on first use, afterwards only the rectangle written since the
 // last upload (Texture::pendingUpload). Benchmarks and tests take differences.
