@@ -621,6 +621,227 @@ def hoarding():
     c.save("hoarding.png")
 
 
+# ------------------------------------------------------------------ surfaces
+# Textures for machines and props, 64-128 texels a side, shared by every level. Most
+# are near-white detail (seams, grain, mortar) that the material's colour tints, so one
+# picture serves a yellow crane and an orange truck alike; the hazard stripes, the
+# tyre, the glass and the decal carry their own colours and are used with white.
+# Noise comes from an integer hash, never from a random generator, so the files are
+# the same on every run.
+
+def hash01(x, y, seed):
+    """A repeatable value in [0, 1) for an integer lattice point."""
+    h = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65536.0
+
+
+def value_noise(x, y, cell, seed, period):
+    """Smooth noise in [0, 1) that repeats every `period` texels (a multiple of cell)."""
+    gx, gy = x / cell, y / cell
+    x0, y0 = int(math.floor(gx)), int(math.floor(gy))
+    fx, fy = gx - x0, gy - y0
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    n = period // cell
+    a = hash01(x0 % n, y0 % n, seed)
+    b = hash01((x0 + 1) % n, y0 % n, seed)
+    c = hash01(x0 % n, (y0 + 1) % n, seed)
+    d = hash01((x0 + 1) % n, (y0 + 1) % n, seed)
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
+
+
+def shade(c, x, y, k):
+    """Multiplies texel (x, y) by k (0..1+), keeping alpha."""
+    i = (y * c.w + x) * 4
+    for j in range(3):
+        c.px[i + j] = max(0, min(255, int(c.px[i + j] * k)))
+
+
+def grain(c, seed, strength, cell=8):
+    """Fine speckle plus soft blotches, wrapping at the texture's edges."""
+    for y in range(c.h):
+        for x in range(c.w):
+            k = 1 - strength * (0.6 * value_noise(x, y, cell, seed, c.w) + 0.4 * hash01(x, y, seed + 1))
+            shade(c, x, y, k)
+
+
+def panel():
+    """Painted sheet metal, 128 x 128 for 2 m: one seam a side with a row of rivets, a
+    little wear towards the lower seam."""
+    n = 128
+    c = Canvas(n, n, (244, 244, 244, 255))
+    grain(c, 11, 0.06, 16)
+    c.rect(0, 0, 1, n, (196, 196, 196))
+    c.rect(1, 0, 2, n, (255, 255, 255))
+    c.rect(0, 0, n, 1, (196, 196, 196))
+    c.rect(0, 1, n, 2, (255, 255, 255))
+    for k in range(8, n, 16):
+        c.rect(4, k, 5, k + 1, (200, 200, 200))
+        c.rect(k, 4, k + 1, 5, (200, 200, 200))
+    for y in range(n - 12, n):
+        for x in range(n):
+            shade(c, x, y, 1 - (y - (n - 12)) * 0.005)
+    c.save("tex_panel.png")
+
+
+def hazard_stripes():
+    """Black and machine-yellow stripes at 45 degrees, 64 x 64 (two stripe pairs)."""
+    n = 64
+    c = Canvas(n, n, YELLOW + (255,))
+    for y in range(n):
+        for x in range(n):
+            if ((x + y) % 32) >= 16:
+                i = (y * n + x) * 4
+                c.px[i:i + 3] = bytes((32, 36, 40))
+    grain(c, 21, 0.1, 8)
+    c.save("tex_hazard.png")
+
+
+def steel():
+    """Rolled steel, 128 x 128 for 1 m: brushed streaks along u and a bolted joint."""
+    n = 128
+    c = Canvas(n, n, (236, 238, 240, 255))
+    for y in range(n):
+        row = 0.9 + 0.1 * hash01(0, y // 2, 31)
+        for x in range(n):
+            shade(c, x, y, row - 0.05 * value_noise(x, y, 32, 32, n))
+    c.rect(0, 0, 2, n, (160, 162, 166))
+    for y in range(10, n, 28):
+        c.circle(8, y + 0.5, 3, (180, 182, 186))
+        c.circle(7.5, y, 1.5, (250, 250, 250))
+    c.save("tex_steel.png")
+
+
+def corrugated():
+    """Container wall, 64 x 64 for 1 m: four ribs with shaded flanks, streaks of dirt."""
+    n = 64
+    c = Canvas(n, n, (240, 240, 240, 255))
+    for x in range(n):
+        t = (x % 16) / 16
+        k = 1.0 if t < 0.35 else 0.78 if t < 0.5 else 0.9 if t < 0.85 else 0.7
+        for y in range(n):
+            shade(c, x, y, k * (1 - 0.12 * value_noise(x, y * 0.25, 8, 41, n)))
+    c.save("tex_corrugated.png")
+
+
+def brick():
+    """Brick bond, 128 x 128 for 1 m: 4 bricks by 16 courses, mortar joints, each brick a
+    shade of its own so the wall is not flat."""
+    n = 128
+    c = Canvas(n, n, (238, 234, 226, 255))
+    for row in range(16):
+        off = 16 if row % 2 else 0
+        for col in range(-1, 5):
+            x0 = col * 32 + off
+            k = 0.62 + 0.22 * hash01(col % 4 + (1 if off and col < 0 else 0), row, 51)
+            for y in range(row * 8 + 1, row * 8 + 8):
+                for x in range(x0 + 1, x0 + 32):
+                    if 0 <= x < n:
+                        shade(c, x, y, k)
+    grain(c, 52, 0.12, 4)
+    c.save("tex_brick.png")
+
+
+def concrete():
+    """Cast concrete, 128 x 128 for 2 m: speckle, blotches, a formwork joint and tie holes."""
+    n = 128
+    c = Canvas(n, n, (240, 240, 238, 255))
+    grain(c, 61, 0.16, 16)
+    c.rect(0, 0, n, 1, (196, 196, 194))
+    c.rect(0, 0, 1, n, (196, 196, 194))
+    for x, y in ((32, 32), (96, 32), (32, 96), (96, 96)):
+        c.circle(x, y, 2.5, (170, 170, 168))
+    c.save("tex_concrete.png")
+
+
+def wood():
+    """Sawn timber, 64 x 64 for 0.5 m: grain along u, a board joint every 16 texels."""
+    n = 64
+    c = Canvas(n, n, (244, 240, 232, 255))
+    for y in range(n):
+        for x in range(n):
+            w = math.sin((y + 3 * value_noise(x, y, 16, 71, n)) * 1.6) * 0.5 + 0.5
+            shade(c, x, y, 0.86 + 0.1 * w - 0.08 * hash01(x // 4, y, 72))
+    for y0 in range(0, n, 16):
+        c.rect(0, y0, n, y0 + 1, (150, 140, 128))
+    for x, y in ((10, 8), (42, 24), (26, 40), (54, 56)):
+        c.circle(x, y, 1.2, (120, 110, 100))
+    c.save("tex_wood.png")
+
+
+def tyre():
+    """Tyre rubber, 64 x 64, in its own colours: chevron lugs along u for the tread;
+    the round faces show the same rubber."""
+    n = 64
+    c = Canvas(n, n, (46, 48, 50, 255))
+    for y in range(n):
+        for x in range(n):
+            # A chevron pointing along u, eight to a tread's turn around the texture.
+            v = abs(y - n / 2) / (n / 2)
+            if ((x + v * 6) % 8) < 3 and v < 0.85:
+                i = (y * n + x) * 4
+                c.px[i:i + 3] = bytes((24, 25, 27))
+    grain(c, 81, 0.1, 8)
+    c.save("tex_tyre.png")
+
+
+def glass():
+    """Cab glass, 64 x 64: a dark pane with a pale diagonal sheen and a thin frame."""
+    n = 64
+    c = Canvas(n, n, (150, 170, 190, 255))
+    for y in range(n):
+        for x in range(n):
+            d = (x - y) / n
+            k = 0.8 + 0.5 * max(0.0, 1 - abs(d + 0.25) * 8) + 0.3 * max(0.0, 1 - abs(d - 0.2) * 14)
+            shade(c, x, y, k)
+    c.rect(0, 0, n, 3, (40, 44, 48))
+    c.rect(0, n - 3, n, n, (40, 44, 48))
+    c.rect(0, 0, 3, n, (40, 44, 48))
+    c.rect(n - 3, 0, n, n, (40, 44, 48))
+    c.save("tex_glass.png")
+
+
+# Strokes of the decal's capitals in a 4 x 6 box (x right, y down), drawn as lines.
+LETTERS = {
+    "W": [(0, 0, 1, 6), (1, 6, 2, 2), (2, 2, 3, 6), (3, 6, 4, 0)],
+    "O": [(0, 0, 4, 0), (4, 0, 4, 6), (4, 6, 0, 6), (0, 6, 0, 0)],
+    "R": [(0, 6, 0, 0), (0, 0, 4, 0), (4, 0, 4, 3), (4, 3, 0, 3), (1.5, 3, 4, 6)],
+    "K": [(0, 0, 0, 6), (4, 0, 0, 3.5), (1.3, 2.7, 4, 6)],
+    "S": [(4, 0, 0, 0), (0, 0, 0, 3), (0, 3, 4, 3), (4, 3, 4, 6), (4, 6, 0, 6)],
+    "I": [(2, 0, 2, 6)],
+    "T": [(0, 0, 4, 0), (2, 0, 2, 6)],
+    "E": [(4, 0, 0, 0), (0, 0, 0, 6), (0, 6, 4, 6), (0, 3, 3, 3)],
+}
+
+
+def decal():
+    """The WORKSITE plate for machine flanks, 256 x 64 (drawn at twice the size): slate
+    capitals on machine yellow between two hazard bands."""
+    w, h = 512, 128
+    c = Canvas(w, h, YELLOW + (255,))
+    for y0, y1 in ((0, 16), (h - 16, h)):
+        c.rect(0, y0, w, y1, SLATE)
+        for x in range(-16, w + 16, 32):
+            c.poly([(x, y1), (x + 16, y0), (x + 32, y0), (x + 16, y1)], YELLOW)
+    text = "WORKSITE"
+    unit, gap = 11, 18          # texels per letter-box unit, between letters
+    width = len(text) * 4 * unit + (len(text) - 1) * gap
+    x = (w - width) / 2
+    top = (h - 6 * unit) / 2
+    for ch in text:
+        for x0, y0, x1, y1 in LETTERS[ch]:
+            a = (x + x0 * unit, top + y0 * unit)
+            b = (x + x1 * unit, top + y1 * unit)
+            c.line(a[0], a[1], b[0], b[1], 9, SLATE)
+            c.circle(a[0], a[1], 4.5, SLATE)
+            c.circle(b[0], b[1], 4.5, SLATE)
+        x += 4 * unit + gap
+    c.down(2).save("tex_decal.png")
+
+
+SURFACES = [panel, hazard_stripes, steel, corrugated, brick, concrete, wood, tyre, glass, decal]
+
+
 ICONS = {"lock": i_lock, "pause": i_pause, "play": i_play, "home": i_home, "restart": i_restart,
          "next": i_next, "star": i_star, "grid": i_grid, "shield": i_shield, "power": i_power,
          "clock": i_clock, "check": i_check, "cross": i_cross, "left": i_arrow_left,
@@ -633,4 +854,6 @@ if __name__ == "__main__":
     backdrop()
     level_pictures()
     hoarding()
+    for surface in SURFACES:
+        surface()
     print("textures written to", OUT)

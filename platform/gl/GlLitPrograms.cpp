@@ -15,6 +15,7 @@ std::string Defines(unsigned features) {
   std::string d;
   if (features & kTextured) d += "#define TEXTURED\n";
   if (features & kDecal) d += "#define DECAL\n";
+  if (features & kWorldUv) d += "#define WORLD_UV\n";
   if (features & kLit) d += "#define LIT\n";
   if (features & kShadowed) d += "#define SHADOWED\n";
   if (features & kSoftShadows) d += "#define SOFT_SHADOWS\n";
@@ -27,6 +28,7 @@ unsigned LitFeatures(const DrawBatch& b, const FrameInput& f) {
   unsigned features = 0;
   if (b.mainTexture) features |= kTextured;
   if (b.decalTexture) features |= kDecal;
+  if (b.worldUv && (b.mainTexture || b.decalTexture)) features |= kWorldUv;
   if (b.lit) {
     features |= kLit;
     if (b.receiveShadows && f.shadows)
@@ -55,6 +57,8 @@ bool GlLitPrograms::Build(unsigned features, std::string* error) {
   p.ambient = loc("uAmbient");
   p.shadowStrength = loc("uShadowStrength");
   p.shadowTexel = loc("uShadowTexel");
+  p.textureScale = loc("uTextureScale");
+  p.scaleU = p.scaleV = 0;  // set before its first textured draw
   p.frame = 0;
   return true;
 }
@@ -85,6 +89,14 @@ bool GlLitPrograms::Use(unsigned features, const FrameInput& f, uint64_t frame, 
   glUniform1f(p.shadowStrength, f.shadows ? f.shadowStrength : 0.0f);
   glUniform1f(p.shadowTexel, shadowTexel);
   return true;
+}
+
+void GlLitPrograms::SetTextureScale(unsigned features, float u, float v) {
+  Program& p = programs_[features];
+  if (p.textureScale < 0 || (p.scaleU == u && p.scaleV == v)) return;
+  glUniform2f(p.textureScale, u, v);
+  p.scaleU = u;
+  p.scaleV = v;
 }
 
 void GlLitPrograms::Shutdown() {

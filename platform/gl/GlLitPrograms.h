@@ -22,7 +22,8 @@ enum LitFeature : unsigned {
   kLit = 4,
   kShadowed = 8,
   kSoftShadows = 16,
-  kLitFeatureMixes = 32,
+  kWorldUv = 32,  // texture coordinates from the object's faces in metres
+  kLitFeatureMixes = 64,
 };
 
 // The features `b` needs in frame `f`.
@@ -34,6 +35,8 @@ class GlLitPrograms {
   // Makes the program for `features` current with frame `frame`'s uniforms set;
   // false when that build failed (logged once; its batches are not drawn).
   bool Use(unsigned features, const FrameInput& f, uint64_t frame, float shadowTexel);
+  // Sets the texture tiling of the current program, built for `features` (a textured one).
+  void SetTextureScale(unsigned features, float u, float v);
   void Shutdown();
 
  private:
@@ -42,7 +45,8 @@ class GlLitPrograms {
     bool failed = false;
     uint64_t frame = 0;  // the frame whose uniforms it holds
     GLint viewProjection, lightViewProjection, mainTexture, decalTexture, shadowMap, lightDirection,
-        lightColor, ambient, shadowStrength, shadowTexel;
+        lightColor, ambient, shadowStrength, shadowTexel, textureScale;
+    float scaleU = 0, scaleV = 0;  // the tiling it holds
   };
   bool Build(unsigned features, std::string* error);
 

@@ -196,6 +196,8 @@ struct GlRenderer::Impl {
       if (b.mainTexture && b.mainTexture != boundMain) textures.Bind(boundMain = b.mainTexture, 0);
       if (b.decalTexture && b.decalTexture != boundDecal)
         textures.Bind(boundDecal = b.decalTexture, 1);
+      if (features & (gl::kTextured | gl::kDecal))
+        lit.SetTextureScale(features, b.textureScale.x, b.textureScale.y);
       DrawBatch(b);
     }
   }

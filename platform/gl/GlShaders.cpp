@@ -3,7 +3,8 @@
 namespace ws::glsl {
 
 // The lit shaders are compiled once per feature set: the renderer puts a #define line
-// for each of TEXTURED, DECAL, LIT, SHADOWED and SOFT_SHADOWS after the version line.
+// for each of TEXTURED, DECAL, WORLD_UV, LIT, SHADOWED and SOFT_SHADOWS after the
+// version line.
 // Separate programs rather than branches on uniforms: a software rasteriser runs both
 // sides of a branch under a mask, so every texture fetch of an unused feature would
 // still be paid for at every pixel.
@@ -25,6 +26,7 @@ uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;
 flat out vec4 vColor;
 #if defined(TEXTURED) || defined(DECAL)
+uniform vec2 uTextureScale;
 out vec2 vUv;
 #endif
 #ifdef LIT
@@ -38,7 +40,24 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vColor = iColor;
 #if defined(TEXTURED) || defined(DECAL)
-  vUv = aUv;
+#ifdef WORLD_UV
+  // The face is projected along its dominant local axis, in metres of the scaled object,
+  // so every object shows the same texel size. Each face's u runs to the right as seen
+  // from outside, v upwards, both from the face's left or bottom edge.
+  vec3 size = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
+  vec3 n = aNormal, a = abs(n);
+  vec3 p = aPosition;
+  vec2 uv;
+  if (a.x >= a.y && a.x >= a.z)
+    uv = vec2((sign(n.x) * p.z + 0.5) * size.z, (p.y + 0.5) * size.y);
+  else if (a.y >= a.z)
+    uv = vec2((p.x + 0.5) * size.x, (sign(n.y) * p.z + 0.5) * size.z);
+  else
+    uv = vec2((0.5 - sign(n.z) * p.x) * size.x, (p.y + 0.5) * size.y);
+  vUv = uv * uTextureScale;
+#else
+  vUv = aUv * uTextureScale;
+#endif
 #endif
 #ifdef LIT
   // The cofactor matrix is the inverse transpose up to a scale, which keeps normals

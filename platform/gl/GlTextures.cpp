@@ -31,6 +31,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->pixels().data());
     t->gpuId = id;
+    if (t->filterMode == FilterMode::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     t->ClearPendingUpload();
     Graphics::CountTextureUpload(uint64_t(t->width()) * t->height() * sizeof(Color32));
     Copy& copy = copies_[id] = {t, t->wrapMode, t->filterMode};
@@ -49,6 +50,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    if (t->filterMode == FilterMode::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     t->ClearPendingUpload();
     Graphics::CountTextureUpload(uint64_t(r.width) * r.height * sizeof(Color32));
   }
@@ -62,9 +64,12 @@ void GlTextures::SetSampling(const Texture& t, Copy& copy, bool force) {
   copy.filter = t.filterMode;
   GLint wrap = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   GLint filter = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  // The nearest level, not a blend of two: one bilinear fetch a pixel, as without mips.
+  GLint minFilter = t.filterMode == FilterMode::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : filter;
+  if (t.filterMode == FilterMode::Mipmapped && !force) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 

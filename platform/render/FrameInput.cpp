@@ -43,6 +43,8 @@ struct Entry {
   const Texture* mainTexture;
   const Texture* decal;
   bool lit, receiveShadows;
+  float scaleU, scaleV;  // texture tiling
+  bool worldUv;
   const Matrix4* model;
   Color color;
   float distance;  // squared, from the camera (transparent sort)
@@ -50,14 +52,17 @@ struct Entry {
 
 bool SameBatch(const Entry& a, const Entry& b) {
   return a.mesh == b.mesh && a.mainTexture == b.mainTexture && a.decal == b.decal &&
-         a.lit == b.lit && a.receiveShadows == b.receiveShadows;
+         a.lit == b.lit && a.receiveShadows == b.receiveShadows && a.scaleU == b.scaleU &&
+         a.scaleV == b.scaleV && a.worldUv == b.worldUv;
 }
 
 // By state, and near to far within a state so the depth test rejects hidden pixels
 // before they are shaded.
 bool StateLess(const Entry& a, const Entry& b) {
-  return std::tie(a.mesh, a.mainTexture, a.decal, a.lit, a.receiveShadows, a.distance) <
-         std::tie(b.mesh, b.mainTexture, b.decal, b.lit, b.receiveShadows, b.distance);
+  return std::tie(a.mesh, a.mainTexture, a.decal, a.lit, a.receiveShadows, a.scaleU, a.scaleV,
+                  a.worldUv, a.distance) < std::tie(b.mesh, b.mainTexture, b.decal, b.lit,
+                                                    b.receiveShadows, b.scaleU, b.scaleV, b.worldUv,
+                                                    b.distance);
 }
 
 // Consecutive entries with equal state become one batch.
@@ -72,6 +77,8 @@ void EmitBatches(const std::vector<Entry>& entries, bool transparent, FrameInput
     b.transparent = transparent;
     b.lit = entries[i].lit;
     b.receiveShadows = entries[i].receiveShadows;
+    b.textureScale = {entries[i].scaleU, entries[i].scaleV};
+    b.worldUv = entries[i].worldUv;
     b.firstInstance = static_cast<uint32_t>(out.instances.size());
     while (j < entries.size() && SameBatch(entries[i], entries[j])) {
       out.instances.push_back({*entries[j].model, entries[j].color});
@@ -243,7 +250,8 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     if (out.shadows && r->castShadows && !isTransparent && shadowFrustum.Intersects(lo, hi)) {
       const Mesh* drawn = mesh->coarse ? mesh->coarse.get() : mesh;
       const bool still = r->StillFrames(*drawn) >= RenderSettings::kStillFramesToCache;
-      (still ? casters : moving).push_back({drawn, nullptr, nullptr, true, true, &model, color, 0});
+      (still ? casters : moving)
+          .push_back({drawn, nullptr, nullptr, true, true, 1, 1, false, &model, color, 0});
     }
     if (!frustum.Intersects(lo, hi)) continue;
     ++stats.visible;
@@ -260,7 +268,12 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
         ++stats.coarse;
       }
     }
-    Entry e{mesh, mainTex, decal, lit, r->receiveShadows && out.shadows, &model, color, distance2};
+    // Tiling matters only to a textured material; untextured ones keep batching together.
+    const bool textured = mainTex || decal;
+    const Vector2 tiling = textured ? mat->textureScale : Vector2(1, 1);
+    const bool worldUv = textured && mat->textureSpace == TextureSpace::World;
+    Entry e{mesh,    mainTex, decal, lit,      r->receiveShadows && out.shadows, tiling.x, tiling.y,
+            worldUv, &model,  color, distance2};
     (isTransparent ? transparent : opaque).push_back(e);
   }
   std::sort(opaque.begin(), opaque.end(), StateLess);

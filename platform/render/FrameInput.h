@@ -29,6 +29,8 @@ struct DrawBatch {
   bool transparent = false;
   bool lit = true;
   bool receiveShadows = true;
+  Vector2 textureScale{1, 1};  // the material's tiling (Material::textureScale)
+  bool worldUv = false;        // TextureSpace::World
   uint32_t firstInstance = 0;  // into FrameInput::instances
   uint32_t instanceCount = 0;
 };

@@ -17,6 +17,13 @@
 
 namespace ws {
 
+// Where texture coordinates come from. Mesh: the mesh's own UVs (each face of a cube
+// spans the texture once) times `textureScale`. World: each face is projected along
+// its dominant axis in the object's frame, in metres of the object's scaled size, times
+// `textureScale` (repeats per metre), so a long beam and a small block show the same
+// texel size and nothing stretches. World suits flat-faced shapes (Cube, Plane, Quad).
+enum class TextureSpace { Mesh, World };
+
 enum class RenderMode {
   Opaque,       // depth-written, drawn first
   Transparent,  // blended by alpha (colour alpha times texture alpha), drawn back to front
@@ -33,6 +40,10 @@ class Material {
   TexturePtr mainTexture;        // "_MainTex"; nullptr samples white
   RenderMode renderMode = RenderMode::Opaque;
   bool lit = true;  // false: colour x texture, no lighting or shadows
+  // Texture tiling of the main texture and the decal (see TextureSpace): repeats per
+  // face (Mesh) or per metre (World), along the face's u and v.
+  Vector2 textureScale{1, 1};
+  TextureSpace textureSpace = TextureSpace::Mesh;
 
   // Opacity below 1 or the transparent mode makes the renderer blend this material.
   bool transparent() const { return renderMode == RenderMode::Transparent || color.a < 1.0f; }

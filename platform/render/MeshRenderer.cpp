@@ -13,6 +13,7 @@
 #include "platform/render/Graphics.h"
 
 WORKSITE_ENUM(ws::TextureWrapMode, Repeat, Clamp)
+WORKSITE_ENUM(ws::TextureSpace, Mesh, World)
 
 namespace ws {
 
@@ -22,12 +23,14 @@ std::vector<MeshRenderer*>& Renderers() {
   return list;
 }
 
-// Textures named in scene data, loaded once per path and wrap mode (relative paths from
-// the source root, where content/ lives).
-TexturePtr SceneTexture(const std::string& path, TextureWrapMode wrap) {
-  static std::map<std::pair<std::string, TextureWrapMode>, TexturePtr> cache;
+// Textures named in scene data, loaded once per path, wrap mode and filter (relative
+// paths from the source root, where content/ lives). Main textures are mipmapped: scene
+// surfaces are seen from afar as much as close up. Decals are not: game code paints
+// into them stroke by stroke, and each write would remake the chain.
+TexturePtr SceneTexture(const std::string& path, TextureWrapMode wrap, FilterMode filter) {
+  static std::map<std::tuple<std::string, TextureWrapMode, FilterMode>, TexturePtr> cache;
   if (path.empty()) return nullptr;
-  auto it = cache.find({path, wrap});
+  auto it = cache.find({path, wrap, filter});
   if (it != cache.end()) return it->second;
   std::string error;
   TexturePtr tex = Texture::LoadFile(path, &error);
@@ -36,23 +39,30 @@ TexturePtr SceneTexture(const std::string& path, TextureWrapMode wrap) {
     tex = Texture::LoadFile(std::string(WORKSITE_SOURCE_DIR) + "/" + path);
 #endif
   if (!tex) Log::Error("MeshRenderer: " + error);
-  if (tex) tex->wrapMode = wrap;
-  cache.emplace(std::pair{path, wrap}, tex);
+  if (tex) {
+    tex->wrapMode = wrap;
+    tex->filterMode = filter;
+  }
+  cache.emplace(std::tuple{path, wrap, filter}, tex);
   return tex;
 }
 
-// Scene renderers with equal colour and textures share one material, so they batch.
+// Scene renderers with equal colour, textures and tiling share one material, so they batch.
 MaterialPtr SceneMaterial(const Color& c, const std::string& mainPath, const std::string& decalPath,
-                          TextureWrapMode wrap) {
-  using Key = std::tuple<float, float, float, float, std::string, std::string, TextureWrapMode>;
+                          TextureWrapMode wrap, Vector2 scale, TextureSpace space) {
+  using Key = std::tuple<float, float, float, float, std::string, std::string, TextureWrapMode,
+                         float, float, TextureSpace>;
   static std::map<Key, MaterialPtr> cache;
-  Key key{c.r, c.g, c.b, c.a, mainPath, decalPath, wrap};
+  Key key{c.r, c.g, c.b, c.a, mainPath, decalPath, wrap, scale.x, scale.y, space};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto m = Material::Create(c);
   m->name = "scene material";
-  m->mainTexture = SceneTexture(mainPath, wrap);
-  if (TexturePtr decal = SceneTexture(decalPath, wrap)) m->SetTexture("_DecalTex", decal);
+  m->mainTexture = SceneTexture(mainPath, wrap, FilterMode::Mipmapped);
+  if (TexturePtr decal = SceneTexture(decalPath, wrap, FilterMode::Bilinear))
+    m->SetTexture("_DecalTex", decal);
+  m->textureScale = scale;
+  m->textureSpace = space;
   cache.emplace(key, m);
   return m;
 }
@@ -151,7 +161,8 @@ Color MeshRenderer::sceneColor() const {
 }
 
 void MeshRenderer::UseSceneMaterial(Color c) {
-  SetSharedMaterial(SceneMaterial(c, mainTexturePath_, decalTexturePath_, textureWrapMode_));
+  SetSharedMaterial(SceneMaterial(c, mainTexturePath_, decalTexturePath_, textureWrapMode_,
+                                  textureScale_, textureSpace_));
 }
 
 void MeshRenderer::SetSceneColor(const Color& c) { UseSceneMaterial(c); }
@@ -171,6 +182,16 @@ void MeshRenderer::SetTextureWrapMode(TextureWrapMode mode) {
   UseSceneMaterial(sceneColor());
 }
 
+void MeshRenderer::SetTextureScale(const Vector2& scale) {
+  textureScale_ = scale;
+  UseSceneMaterial(sceneColor());
+}
+
+void MeshRenderer::SetTextureSpace(TextureSpace space) {
+  textureSpace_ = space;
+  UseSceneMaterial(sceneColor());
+}
+
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Property("enabled", &Component::enabled, &Component::SetEnabled);
   t.Property("mesh", &MeshRenderer::meshName, &MeshRenderer::SetMeshName);
@@ -178,6 +199,8 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Property("mainTexture", &MeshRenderer::mainTexturePath, &MeshRenderer::SetMainTexturePath);
   t.Property("decalTexture", &MeshRenderer::decalTexturePath, &MeshRenderer::SetDecalTexturePath);
   t.Property("textureWrapMode", &MeshRenderer::textureWrapMode, &MeshRenderer::SetTextureWrapMode);
+  t.Property("textureScale", &MeshRenderer::textureScale, &MeshRenderer::SetTextureScale);
+  t.Property("textureSpace", &MeshRenderer::textureSpace, &MeshRenderer::SetTextureSpace);
   t.Field("castShadows", &MeshRenderer::castShadows);
   t.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }

@@ -6,7 +6,8 @@
 // that copy, so edits through material() never reach other renderers.
 //
 // Scene data may name a built-in mesh ("mesh": "Cube") and set colour and texture
-// files, and how those textures wrap ("textureWrapMode": "Clamp"; default Repeat);
+// files, how those textures wrap ("textureWrapMode": "Clamp"; default Repeat) and tile
+// ("textureScale": [u, v] and "textureSpace": "Mesh" or "World", see TextureSpace);
 // renderers with equal settings share one material, which keeps them in one draw batch.
 #pragma once
 
@@ -67,11 +68,17 @@ class MeshRenderer : public Component {
   void SetDecalTexturePath(const std::string& path);
   TextureWrapMode textureWrapMode() const { return textureWrapMode_; }
   void SetTextureWrapMode(TextureWrapMode mode);
+  Vector2 textureScale() const { return textureScale_; }
+  void SetTextureScale(const Vector2& scale);
+  TextureSpace textureSpace() const { return textureSpace_; }
+  void SetTextureSpace(TextureSpace space);
   void UseSceneMaterial(Color c);
 
   bool instanced_ = false;
   std::string mainTexturePath_, decalTexturePath_;
   TextureWrapMode textureWrapMode_ = TextureWrapMode::Repeat;  // of the scene's textures
+  Vector2 textureScale_{1, 1};                                 // their tiling
+  TextureSpace textureSpace_ = TextureSpace::Mesh;
   mutable uint64_t cachedStamp_ = ~0ull;
   mutable Matrix4 cachedMatrix_{1};
   int listIndex_ = -1;

@@ -31,7 +31,10 @@ struct Color32 {
 };
 
 enum class TextureWrapMode { Repeat, Clamp };
-enum class FilterMode { Point, Bilinear };
+// Mipmapped: bilinear in the nearest of a chain of halved copies, made at each upload,
+// so a texture far away is not a flicker of single texels (and reads less memory); it
+// costs a third more texture memory and a remake of the chain after each write.
+enum class FilterMode { Point, Bilinear, Mipmapped };
 
 class Texture {
  public:

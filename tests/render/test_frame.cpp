@@ -127,6 +127,53 @@ TEST_F(FrameTest, BatchesByMeshAndTexturesAndCullsOutsideTheView) {
   EXPECT_TRUE(frame.shadowCasters.empty());
 }
 
+// Tiling is per draw call, so textured materials that tile differently never share one;
+// untextured materials ignore their tiling and keep batching by mesh alone.
+TEST_F(FrameTest, TexturedMaterialsThatTileDifferentlyAreSeparateBatches) {
+  MakeCamera("Cam", 0);
+  MeshPtr cube = Mesh::BuiltIn("Cube");
+  TexturePtr bricks = Texture::Create(2, 2);
+  auto material = [&](TexturePtr tex, Vector2 scale, TextureSpace space) {
+    auto m = Material::Create();
+    m->mainTexture = tex;
+    m->textureScale = scale;
+    m->textureSpace = space;
+    return m;
+  };
+  MakeRenderer(cube, material(bricks, {1, 1}, TextureSpace::Mesh), {0, 0, 0});
+  MakeRenderer(cube, material(bricks, {1, 1}, TextureSpace::Mesh), {1, 0, 0});
+  MakeRenderer(cube, material(bricks, {2, 1}, TextureSpace::Mesh), {2, 0, 0});
+  MakeRenderer(cube, material(bricks, {2, 1}, TextureSpace::World), {-1, 0, 0});
+  MakeRenderer(cube, material(nullptr, {3, 3}, TextureSpace::World), {-2, 0, 0});
+  MakeRenderer(cube, material(nullptr, {1, 1}, TextureSpace::Mesh), {0, 1, 0});
+
+  FrameInput frame;
+  BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+  struct Row {
+    const char* name;
+    bool textured;
+    Vector2 scale;
+    bool world;
+    uint32_t instances;
+  };
+  const Row rows[] = {{"mesh x1", true, {1, 1}, false, 2},
+                      {"mesh x2", true, {2, 1}, false, 1},
+                      {"world x2", true, {2, 1}, true, 1},
+                      {"untextured", false, {1, 1}, false, 2}};
+  ASSERT_EQ(frame.opaque.size(), std::size(rows));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int found = 0;
+    for (const DrawBatch& b : frame.opaque)
+      if ((b.mainTexture != nullptr) == row.textured && b.textureScale == row.scale &&
+          b.worldUv == row.world) {
+        ++found;
+        EXPECT_EQ(b.instanceCount, row.instances);
+      }
+    EXPECT_EQ(found, 1);
+  }
+}
+
 TEST_F(FrameTest, HeadlessRenderPhaseDropsTheUiListAndKeepsItForInspection) {
   ASSERT_TRUE(Graphics::headless());
   UiDrawList::Current().AddQuad({{10, 10, 50, 20}, {0, 0, 1, 1}, Color::White(), nullptr}, 3);

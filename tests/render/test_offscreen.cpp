@@ -518,11 +518,14 @@ TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
   MeshRenderer* box = MakeShape("Cube", {0.9f, 0.15f, 0.1f, 1}, {0, 0.5f, 0});
   size_t errorsBefore = 0;
   for (const LogEntry& e : Log::History()) errorsBefore += e.level == LogLevel::Error;
-  for (int mix = 0; mix < 32; ++mix) {
-    bool textured = mix & 1, decaled = mix & 2, lit = mix & 4, receives = mix & 8, soft = mix & 16;
-    SCOPED_TRACE(testing::Message() << "textured " << textured << " decal " << decaled << " lit "
-                                    << lit << " receives " << receives << " soft " << soft);
+  for (int mix = 0; mix < 64; ++mix) {
+    bool textured = mix & 1, decaled = mix & 2, lit = mix & 4, receives = mix & 8, soft = mix & 16,
+         world = mix & 32;
+    SCOPED_TRACE(testing::Message()
+                 << "textured " << textured << " decal " << decaled << " lit " << lit
+                 << " receives " << receives << " soft " << soft << " world " << world);
     MaterialPtr m = box->material();
+    m->textureSpace = world ? TextureSpace::World : TextureSpace::Mesh;
     m->mainTexture = textured ? texture : nullptr;
     m->SetTexture("_DecalTex", decaled ? decal : nullptr);
     m->lit = lit;
@@ -542,6 +545,49 @@ TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
   size_t errorsAfter = 0;
   for (const LogEntry& e : Log::History()) errorsAfter += e.level == LogLevel::Error;
   EXPECT_EQ(errorsAfter, errorsBefore) << "a shader variant failed to build";
+}
+
+// A 4 m x 1 m face under a texture whose left half is black and right half white:
+// mesh UVs stretch one copy over the face unless scaled; world UVs repeat it every
+// 1 / textureScale metres whatever the object's size.
+TEST_F(Offscreen, TextureTilingRepeatsByFaceOrByMetre) {
+  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = kClear;
+  cam->transform().SetPosition({0, 0, -5});
+  MeshRenderer* beam = MakeShape("Cube", Color::White(), {0, 0, 0}, {4, 1, 0.2f});
+  auto halves = Texture::Create(2, 1, Color::Black());
+  halves->SetPixel(1, 0, Color::White());
+  halves->filterMode = FilterMode::Point;
+  MaterialPtr m = beam->material();
+  m->lit = false;
+  m->mainTexture = halves;
+  struct Row {
+    const char* name;
+    TextureSpace space;
+    Vector2 scale;
+    const char* expected;  // along the face at x = -1.75, -1.25, ... 1.75: B black, W white
+  };
+  const Row rows[] = {
+      {"mesh, once a face", TextureSpace::Mesh, {1, 1}, "BBBBWWWW"},
+      {"mesh, four times", TextureSpace::Mesh, {4, 1}, "BWBWBWBW"},
+      {"world, once a metre", TextureSpace::World, {1, 1}, "BWBWBWBW"},
+      {"world, every two metres", TextureSpace::World, {0.5f, 1}, "BBWWBBWW"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m->textureSpace = row.space;
+    m->textureScale = row.scale;
+    Engine::Get().RunFrame(1 / 60.0f);
+    TexturePtr shot = RenderApp::Capture();
+    ASSERT_NE(shot, nullptr);
+    std::string seen;
+    for (int i = 0; i < 8; ++i) {
+      Color32 c = At(*shot, *cam, {-1.75f + 0.5f * i, 0, -0.1f});
+      seen += Near(c, Color::Black(), 2) ? 'B' : Near(c, Color::White(), 2) ? 'W' : '?';
+    }
+    EXPECT_EQ(seen, row.expected);
+  }
 }
 
 TEST_F(Offscreen, LinesAndBillboardsFaceTheCamera) {

@@ -116,3 +116,28 @@ TEST_F(SceneData, TextureFilesWrapAsTheRendererAsks) {
   EXPECT_EQ(clamped->GetTexture("_DecalTex")->wrapMode, TextureWrapMode::Clamp);
   EXPECT_EQ(material("ClampedFirst"), clamped) << "field order does not matter";
 }
+
+TEST_F(SceneData, TextureTilingReachesTheSharedMaterial) {
+  std::string path = ::testing::TempDir() + "/Tiled.json";
+  std::ofstream(path) << R"({"name": "Tiled", "objects": [
+    {"name": "WallA", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube",
+      "mainTexture": "content/textures/hoarding.png", "textureScale": [0.5, 0.25], "textureSpace": "World"}}]},
+    {"name": "WallB", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube",
+      "textureSpace": "World", "textureScale": [0.5, 0.25], "mainTexture": "content/textures/hoarding.png"}}]},
+    {"name": "Panel", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube",
+      "mainTexture": "content/textures/hoarding.png", "textureScale": [0.5, 0.25]}}]},
+    {"name": "Plain", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube",
+      "mainTexture": "content/textures/hoarding.png"}}]}
+  ]})";
+  ASSERT_TRUE(SceneManager::LoadScene(path));
+  auto material = [](const char* name) {
+    return GameObject::Find(name)->GetComponent<MeshRenderer>()->sharedMaterial();
+  };
+  MaterialPtr wall = material("WallA");
+  EXPECT_EQ(wall->textureScale, Vector2(0.5f, 0.25f));
+  EXPECT_EQ(wall->textureSpace, TextureSpace::World);
+  EXPECT_EQ(material("WallB"), wall) << "equal tiling shares one material, whatever the order";
+  EXPECT_EQ(material("Panel")->textureSpace, TextureSpace::Mesh);
+  EXPECT_NE(material("Panel"), wall);
+  EXPECT_EQ(material("Plain")->textureScale, Vector2(1, 1)) << "the default tiles once a face";
+}
