@@ -53,6 +53,12 @@ bool PointerAction(const Value& arg, const Value& step, std::string& error) {
                               &error);
 }
 
+bool WheelAction(const Value& arg, const Value&, std::string& error) {
+  if (!arg.isNumber())
+    return error = "needs a number of notches (positive: away from the user)", false;
+  return ScriptInput::Wheel(static_cast<float>(arg.asNumber()), &error);
+}
+
 }  // namespace
 
 void RegisterInputActions() {
@@ -62,6 +68,7 @@ void RegisterInputActions() {
   ScriptActions::Register("press", ButtonAction<ScriptInput::Press>);
   ScriptActions::Register("release", ButtonAction<ScriptInput::Release>);
   ScriptActions::Register("pointer", PointerAction, {"position", "finger"});
+  ScriptActions::Register("wheel", WheelAction);
 }
 
 }  // namespace ws::app

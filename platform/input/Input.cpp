@@ -33,7 +33,10 @@ struct State {
   std::map<const Object*, bool> layers;
   std::map<const Object*, int64_t> widgetSince;       // frame each widget last began feeding
   std::map<const Object*, int64_t> deferredReleases;  // tapped widgets, by frame of the tap
-  float sensitivity = -1;                             // < 0: read the setting
+  float scroll = 0;                                   // wheel notches of scrollFrame
+  int64_t scrollFrame = -1;
+  float queuedScroll = 0;  // a script's notches for the next frame
+  float sensitivity = -1;  // < 0: read the setting
   bool hooked = false;
   bool resetHookAdded = false;
 
@@ -111,6 +114,10 @@ void ApplyQueue() {
     s.deferredReleases.erase(w);
     ReleaseNow(w);
   }
+  if (s.queuedScroll != 0) {
+    Input::ApplyScroll(s.queuedScroll);
+    s.queuedScroll = 0;
+  }
   auto queue = std::move(s.queue);
   s.queue.clear();
   std::set<KeyCode> deferred;
@@ -160,6 +167,8 @@ float Input::GetAxis(std::string_view name) {
     return (name == "Mouse X" ? d.x : d.y) + script;
   }
   if (!controlsEnabled()) return 0;
+  if (name == "Mouse ScrollWheel")
+    return (s.scrollFrame == Time::frameCount() ? s.scroll : 0) + script;
   float sum = script;
   for (const auto& [w, axes] : s.widgetAxes)
     if (auto it = axes.find(name); it != axes.end()) sum += it->second;
@@ -239,6 +248,21 @@ void Input::ApplyKey(KeyCode key, bool down) {
   }
   if (Filtered(key, down)) return;
   ApplyOne(key, down);
+}
+
+void Input::ApplyScroll(float notches) {
+  EnsureHooks();
+  State& s = S();
+  if (s.scrollFrame != Time::frameCount()) {
+    s.scroll = 0;
+    s.scrollFrame = Time::frameCount();
+  }
+  s.scroll += notches;
+}
+
+void Input::QueueScroll(float notches) {
+  EnsureHooks();
+  S().queuedScroll += notches;
 }
 
 void Input::SetWidgetAxis(const Object* widget, std::string_view axis, float value) {

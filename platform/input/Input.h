@@ -12,6 +12,9 @@
 // (1280 x 720 layout) per frame, times lookSensitivity (default 1, setting
 // "input.lookSensitivity"); they are not clamped.
 //
+// Wheel. "Mouse ScrollWheel" is the mouse wheel's turn in the current frame, in notches
+// (positive: away from the user), not clamped; 0 while the controls are off.
+//
 // Keys. GetKey(k) is true while a keyboard key, a script or an on-screen hold button
 // standing for k holds it; GetKeyDown(k) only in the frame it went down, GetKeyUp(k)
 // only in the frame it was let go. A key named by a button of the key table (while that
@@ -65,6 +68,10 @@ class Input {
   static void QueueKey(KeyCode key, bool down);
   // A key change from the device during the input phase: counts in this frame.
   static void ApplyKey(KeyCode key, bool down);
+  // Wheel notches from the device during the input phase: count in this frame.
+  static void ApplyScroll(float notches);
+  // Wheel notches from a script: count in the next frame.
+  static void QueueScroll(float notches);
   // A widget's contribution to an axis while it is held (0 removes it).
   static void SetWidgetAxis(const Object* widget, std::string_view axis, float value);
   // A widget holding a key (a hold button standing for Space); counts at once.

@@ -91,4 +91,10 @@ bool Pointer(std::string_view phase, Vector2 screen, int finger, std::string* er
   return true;
 }
 
+bool Wheel(float notches, std::string* error) {
+  if (!std::isfinite(notches)) return Fail(error, "wheel notches must be a finite number");
+  Input::QueueScroll(notches);
+  return true;
+}
+
 }  // namespace ws::ScriptInput

@@ -10,6 +10,8 @@
 //   pointer ScriptInput::Pointer("down", {x, y})  a raw touch at screen pixels (bottom-left
 //                                                 origin), "down" / "move" / "up", handled
 //                                                 in the next frame like a real touch
+//   wheel   ScriptInput::Wheel(1)                 the mouse wheel turns that many notches
+//                                                 (positive: away from the user) in the next frame
 //
 // click, press and release act like a finger at the button's centre: they fail when a
 // player could not use the button there (inactive, not interactable, on a disabled
@@ -31,5 +33,6 @@ bool Click(std::string_view objectPath, std::string* error = nullptr);
 bool Press(std::string_view objectPath, std::string* error = nullptr);
 bool Release(std::string_view objectPath, std::string* error = nullptr);
 bool Pointer(std::string_view phase, Vector2 screen, int finger = 0, std::string* error = nullptr);
+bool Wheel(float notches, std::string* error = nullptr);
 
 }  // namespace ws::ScriptInput

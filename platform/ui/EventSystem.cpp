@@ -80,6 +80,7 @@ void Down(int id, Vector2 pos) {
   Pointer p;
   p.pressPosition = p.last = pos;
   Graphic* hit = EventSystem::Raycast(pos);
+  if (hit && id == kLookOnlyPointerId) return;  // its moves and release find nothing
   if (!hit) {
     p.look = true;
     s.pointers[id] = p;
@@ -256,6 +257,13 @@ std::vector<Graphic*> RaycastAll(Vector2 screen) {
 Vector2 lookDelta() {
   const State& s = S();
   return s.lookFrame == Time::frameCount() ? s.look : Vector2{0, 0};
+}
+
+std::vector<LookPointer> lookPointers() {
+  std::vector<LookPointer> out;
+  for (const auto& [id, p] : S().pointers)  // a map: ascending ids
+    if (p.look) out.push_back({id, p.last});
+  return out;
 }
 
 int pointerCount() { return static_cast<int>(S().pointers.size()); }

@@ -10,7 +10,9 @@
 // under a canvas group that passes raycasts through or is fully transparent.
 //
 // A pointer that goes down where no UI element is hit is a look pointer: its movement
-// feeds lookDelta() (the look-drag axes of the input layer).
+// feeds lookDelta() (the look-drag axes of the input layer). The mouse's right button
+// is the pointer kLookOnlyPointerId: it never presses UI elements, and a drag of it that
+// starts over one is dropped whole, so only a drag that starts on free screen space looks.
 #pragma once
 
 #include <functional>
@@ -26,6 +28,15 @@ class GameObject;
 class Graphic;
 
 enum class PointerPhase { Down, Move, Up, Cancel };
+
+// The mouse's right button, as a pointer that only looks (see above).
+inline constexpr int kLookOnlyPointerId = -2;
+
+// A look pointer that is down now.
+struct LookPointer {
+  int pointerId = 0;
+  Vector2 position{0, 0};  // screen pixels, bottom-left origin
+};
 
 struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
@@ -70,6 +81,8 @@ std::vector<Graphic*> RaycastAll(Vector2 screen);
 
 // Screen-pixel movement of look pointers in the current frame (summed).
 Vector2 lookDelta();
+// The look pointers down now, by ascending id (two fingers on free space: a pinch).
+std::vector<LookPointer> lookPointers();
 // Pointers that are down now.
 int pointerCount();
 bool IsPointerDown(int pointerId);

@@ -1,5 +1,6 @@
 // The window's own events reach the controls: fingers by their ids (two at once), the
-// mouse as one more touch with its left button only, no second press from the mouse
+// mouse as one more touch with its left button only (the right button drags the view,
+// the wheel turns "Mouse ScrollWheel"), no second press from the mouse
 // events a touch screen also sends, and keys with their repeats ignored. Events are
 // pushed into SDL's queue, as a touch screen, mouse or keyboard would, and read by a
 // real offscreen window in the frame's input phase.
@@ -46,11 +47,12 @@ struct WindowInput : UiFixture {
     e.button.y = static_cast<int>(720 - at.y);
     SDL_PushEvent(&e);
   }
-  static void MouseMotion(Vector2 at, Vector2 by, Uint32 which = 0) {
+  static void MouseMotion(Vector2 at, Vector2 by, Uint32 which = 0,
+                          Uint32 buttons = SDL_BUTTON_LMASK) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.which = which;
-    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.state = buttons;
     e.motion.x = static_cast<int>(at.x);
     e.motion.y = static_cast<int>(720 - at.y);
     e.motion.xrel = static_cast<int>(by.x);
@@ -163,4 +165,38 @@ TEST_F(WindowInput, AQuickTapBetweenTwoFramesIsOnePress) {
   }
   EXPECT_EQ(seen,
             (std::vector<Seen>{{true, true, false}, {false, false, true}, {false, false, false}}));
+}
+
+TEST_F(WindowInput, RightDragLooksOnlyFromFreeSpaceAndTheWheelReadsForOneFrame) {
+  Canvas& c = MakeCanvas("Canvas");
+  std::vector<std::string> log;
+  MakeButton(c, "L", {0, 0, 100, 100}, &log);
+  // A right-drag that begins on a button neither presses it nor looks.
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, kLeft);
+  Frames(1);
+  MouseMotion(kLeft + Vector2(90, 0), {90, 0}, 0, SDL_BUTTON_RMASK);
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, kLeft + Vector2(90, 0));
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+  // From open ground it looks by the mouse's travel.
+  const Vector2 ground{640, 500};
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, ground);
+  Frames(1);
+  MouseMotion(ground + Vector2(80, 0), {80, 0}, 0, SDL_BUTTON_RMASK);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 80);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, ground + Vector2(80, 0));
+  Frames(1);
+  EXPECT_EQ(EventSystem::lookPointers().size(), 0u);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  SDL_PushEvent(&wheel);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 2);
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
 }
