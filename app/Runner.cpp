@@ -228,6 +228,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!ApplySet(entry, error)) return setupError(error);
   }
+  Downloads::SetDefaultSettings(Downloads::ConfiguredSettings());
   LoadBuildList();
 
   std::unique_ptr<ScriptRunner>& script = run->script;

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptActions.h"
 #include "platform/core/Time.h"
+#include "platform/ui/EventSystem.h"
 
 namespace ws::app {
 
@@ -27,8 +28,8 @@ GameObject* FindFirstWith(const TypeInfo& type) {
 bool ScriptTarget::Resolve(std::string_view target, std::string_view component, ScriptTarget& out,
                            std::string& error) {
   out = ScriptTarget{};
-  if (target == "@time" || target == "@scenes") {
-    out.kind_ = target == "@time" ? Kind::Time : Kind::Scenes;
+  if (target == "@time" || target == "@scenes" || target == "@input") {
+    out.kind_ = target == "@time" ? Kind::Time : target == "@scenes" ? Kind::Scenes : Kind::Input;
     out.label_ = std::string(target);
     return true;
   }
@@ -97,6 +98,8 @@ Value ScriptTarget::Pseudo() const {
     v.set("unscaledDeltaTime", Time::unscaledDeltaTime());
     v.set("fixedDeltaTime", Time::fixedDeltaTime());
     v.set("frameCount", Time::frameCount());
+  } else if (kind_ == Kind::Input) {
+    v.set("pointersDown", EventSystem::pointerCount());
   } else {
     ValueArray loaded;
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
@@ -112,7 +115,7 @@ Value ScriptTarget::Pseudo() const {
 
 bool ScriptTarget::Read(const FieldPath& path, bool oneShot, Value& out, std::string& error) const {
   Value whole;
-  if (kind_ == Kind::Time || kind_ == Kind::Scenes) {
+  if (IsPseudo()) {
     Value all = Pseudo();
     const Value* f = all.find(path.field);
     if (!f) return error = label_ + " has no field \"" + path.field + "\"", false;
@@ -135,7 +138,7 @@ bool ScriptTarget::Read(const FieldPath& path, bool oneShot, Value& out, std::st
 }
 
 bool ScriptTarget::Write(const FieldPath& path, const Value& value, std::string& error) const {
-  if (kind_ == Kind::Scenes) return error = "@scenes is read-only", false;
+  if (kind_ == Kind::Scenes || kind_ == Kind::Input) return error = label_ + " is read-only", false;
   if (kind_ == Kind::Time) {
     if (path.field != "timeScale" || !path.steps.empty())
       return error = "@time." + path.text + " is read-only (only timeScale can be set)", false;
@@ -196,7 +199,7 @@ bool ScriptTarget::Call(std::string_view opName, const Value* arg, std::string& 
 }
 
 Value ScriptTarget::ReadAll() const {
-  if (kind_ == Kind::Time || kind_ == Kind::Scenes) return Pseudo();
+  if (IsPseudo()) return Pseudo();
   Value out = Value::MakeObject();
   for (const FieldInfo& f : type_->fields) {
     if (!f.get || f.is(kOneShot)) continue;

@@ -9,6 +9,7 @@
 //   "@time"                     timeScale (writable), time, unscaledTime, deltaTime,
 //                               unscaledDeltaTime, fixedDeltaTime, frameCount
 //   "@scenes"                   loaded (names), count, active (name), activeBuildIndex
+//   "@input"                    pointersDown (fingers and mouse buttons down on the screen)
 //
 // A target is resolved again for every step, so it follows objects that come and go.
 #pragma once
@@ -28,7 +29,7 @@ namespace ws::app {
 
 class ScriptTarget {
  public:
-  enum class Kind { Instance, Static, Time, Scenes };
+  enum class Kind { Instance, Static, Time, Scenes, Input };
 
   // `component` may be empty: an object target then means the GameObject itself.
   // False with `error` when there is no such object, type or component.
@@ -58,6 +59,9 @@ class ScriptTarget {
 
  private:
   const FieldInfo* FindField(std::string_view name, std::string& error) const;
+  bool IsPseudo() const {
+    return kind_ == Kind::Time || kind_ == Kind::Scenes || kind_ == Kind::Input;
+  }
   Value Pseudo() const;
 
   Kind kind_ = Kind::Instance;

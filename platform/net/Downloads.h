@@ -14,6 +14,13 @@ namespace Downloads {
 const DownloadSettings& defaultSettings();
 void SetDefaultSettings(const DownloadSettings& settings);
 
+// The default settings as the configuration gives them: the keys "downloads.<field>"
+// (connectTimeoutSeconds, lowSpeedSeconds, lowSpeedBytesPerSecond, totalTimeoutSeconds,
+// maxBodyBytes, maxRedirects), each over DownloadSettings' own default. A value out of
+// range (negative; a size cap of 0) logs one warning naming the key and keeps the
+// default. The runner applies them at start-up, after --set.
+DownloadSettings ConfiguredSettings();
+
 // Advances every running transfer without waiting; finished ones become done.
 void PollAll();
 // Polls until `download` is done or `maxSeconds` of real time have passed (other

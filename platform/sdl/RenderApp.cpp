@@ -16,6 +16,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/KeyNames.h"
+#include "platform/sdl/LinkOpener.h"
 #include "platform/sdl/WindowSystemSize.h"
 
 namespace ws {
@@ -70,6 +71,16 @@ void UpdateScreenSize() {
   // The game is made for a phone held in landscape ("orientation" of the build
   // settings); a portrait window letterboxes it unless the setting says "any".
   Screen::SetWindowSize(w, h, Settings::GetString("orientation", "landscape") != "any");
+}
+
+// "1280x720", or "720x1280 (game 720x405 letterboxed)" when the game is a band in it.
+std::string SizeText() {
+  const bool band =
+      Screen::windowWidth() != Screen::width() || Screen::windowHeight() != Screen::height();
+  return std::to_string(Screen::windowWidth()) + "x" + std::to_string(Screen::windowHeight()) +
+         (band ? " (game " + std::to_string(Screen::width()) + "x" +
+                     std::to_string(Screen::height()) + " letterboxed)"
+               : std::string());
 }
 
 bool WriteShot(const TexturePtr& shot, const std::string& path) {
@@ -149,6 +160,7 @@ void Translate(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         UpdateScreenSize();
+        Log::Info("Window: resized to " + SizeText());
         InputEvent e;
         e.type = InputEventType::Resize;
         e.width = Screen::width();
@@ -294,17 +306,13 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
     // A player at a window expects the privacy policy or a store page to open.
     Application::SetUrlOpener([](const std::string& url) {
       Log::Info("Open URL: " + url);
-      if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Open URL: " + url + ": " + SDL_GetError());
+      std::string error;
+      if (!detail::OpenLink(url, error)) Log::Warning("Open URL: " + url + ": " + error);
     });
     s.urlOpenerSet = true;
   }
-  const bool band = Screen::windowHeight() != Screen::height();
-  Log::Info("Window: " + std::to_string(Screen::windowWidth()) + "x" +
-            std::to_string(Screen::windowHeight()) +
-            (band ? " (game " + std::to_string(Screen::width()) + "x" +
-                        std::to_string(Screen::height()) + " letterboxed)"
-                  : std::string()) +
-            (options.offscreen ? " offscreen, " : ", ") + s.backend->renderer.description());
+  Log::Info("Window: " + SizeText() + (options.offscreen ? " offscreen, " : ", ") +
+            s.backend->renderer.description());
   return true;
 }
 

@@ -86,7 +86,9 @@ TEST(FloatChars, KnownValuesPrintAsTheShortestText) {
     SCOPED_TRACE(r.text);
     EXPECT_EQ(PortableShortest(r.value), r.text);
     EXPECT_EQ(GameText(r.value), r.text);
-    if (auto lib = Library(r.value)) EXPECT_EQ(*lib, r.text);
+    if (auto lib = Library(r.value)) {
+      EXPECT_EQ(*lib, r.text);
+    }
   }
   struct DoubleRow {
     double value;
@@ -114,7 +116,9 @@ TEST(FloatChars, KnownValuesPrintAsTheShortestText) {
     SCOPED_TRACE(r.text);
     EXPECT_EQ(PortableShortest(r.value), r.text);
     EXPECT_EQ(GameText(r.value), r.text);
-    if (auto lib = Library(r.value)) EXPECT_EQ(*lib, r.text);
+    if (auto lib = Library(r.value)) {
+      EXPECT_EQ(*lib, r.text);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/net/Download.h"
 #include "platform/net/Downloads.h"
 #include "platform/render/Texture.h"
@@ -94,6 +95,43 @@ TEST_F(DownloadTest, EndsWithTheBodyOrAnError) {
     EXPECT_LE(d.bytesReceived(), r.settings.maxBodyBytes);
     EXPECT_EQ(d.text().find("root:"), std::string::npos);
   }
+}
+
+// The configuration sets the defaults of downloads made without settings; values out of
+// range keep the default with one warning each.
+TEST_F(DownloadTest, ConfiguredDefaultsApplyToDownloadsWithoutSettings) {
+  const DownloadSettings builtIn;
+  Settings::Reset();
+  Settings::Set("downloads.totalTimeoutSeconds", "2.5");
+  Settings::Set("downloads.maxBodyBytes", "1000");
+  Settings::Set("downloads.maxRedirects", "0");
+  Settings::Set("downloads.lowSpeedSeconds", "-1");          // out of range
+  Settings::Set("downloads.connectTimeoutSeconds", "soon");  // not a number
+  Log::ClearHistory();
+  const DownloadSettings s = Downloads::ConfiguredSettings();
+  EXPECT_FLOAT_EQ(s.totalTimeoutSeconds, 2.5f);
+  EXPECT_EQ(s.maxBodyBytes, 1000u);
+  EXPECT_EQ(s.maxRedirects, 0);
+  EXPECT_FLOAT_EQ(s.lowSpeedSeconds, builtIn.lowSpeedSeconds);
+  EXPECT_FLOAT_EQ(s.connectTimeoutSeconds, builtIn.connectTimeoutSeconds);
+  EXPECT_EQ(s.lowSpeedBytesPerSecond, builtIn.lowSpeedBytesPerSecond);
+  int warnings = 0;
+  for (const LogEntry& e : Log::History())
+    if (e.level == LogLevel::Warning) ++warnings;
+  EXPECT_EQ(warnings, 2);
+  Settings::Set("downloads.maxBodyBytes", "0");  // a cap of nothing would refuse every body
+  EXPECT_EQ(Downloads::ConfiguredSettings().maxBodyBytes, builtIn.maxBodyBytes);
+
+  Downloads::SetDefaultSettings(s);
+  Download big(server->Url("/big"));
+  Download redirected(server->Url("/to-text"));
+  ASSERT_TRUE(Downloads::WaitFor(big, 10));
+  ASSERT_TRUE(Downloads::WaitFor(redirected, 10));
+  Downloads::SetDefaultSettings(builtIn);
+  Settings::Reset();
+  EXPECT_NE(big.error().find("limit of 1000 bytes"), std::string::npos) << big.error();
+  EXPECT_NE(redirected.error(), "");  // no redirect may be followed
+  EXPECT_EQ(redirected.text().find("hello"), std::string::npos);
 }
 
 TEST_F(DownloadTest, PngBodyDecodesToTexture) {

@@ -4,6 +4,7 @@
 #include "app/ScriptTarget.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/ui/EventSystem.h"
 #include "tests/runner/RunnerFixture.h"
 
 using ws::Value;
@@ -93,6 +94,9 @@ TEST_F(ScriptTargetTest, StarPrefersActiveObjects) {
 TEST_F(ScriptTargetTest, FieldPathsReadIntoRecordsListsAndPseudoComponents) {
   world->transform().SetLocalEulerAngles(ws::Vector3(0, -10, 0));
   RunnerProbe::startlevel = 4;
+  ws::EventSystem::Reset();
+  ws::EventSystem::Process({ws::PointerPhase::Down, 0, {100, 100}});
+  ws::EventSystem::Process({ws::PointerPhase::Down, 1, {300, 120}});
   struct Row {
     const char* target;
     const char* component;
@@ -114,6 +118,7 @@ TEST_F(ScriptTargetTest, FieldPathsReadIntoRecordsListsAndPseudoComponents) {
       {"@scenes", "", "active", R"("Yard")"},
       {"@time", "", "timeScale", "1"},
       {"@time", "", "frames", "error: @time has no field \"frames\""},
+      {"@input", "", "pointersDown", "2"},  // two fingers down, below
       {"/World", "RunnerProbe", "objective[5].count",
        "error: objective[5] is out of range (2 entries)"},
       {"/World", "RunnerProbe", "weight", "error: RunnerProbe has no field \"weight\""},
@@ -122,6 +127,9 @@ TEST_F(ScriptTargetTest, FieldPathsReadIntoRecordsListsAndPseudoComponents) {
     SCOPED_TRACE(std::string(r.target) + " " + r.field);
     EXPECT_EQ(Read(r.target, r.component, r.field), r.read);
   }
+  ws::EventSystem::Process({ws::PointerPhase::Up, 0, {100, 100}});
+  EXPECT_EQ(Read("@input", "", "pointersDown"), "1");
+  ws::EventSystem::Reset();
 }
 
 TEST_F(ScriptTargetTest, OneShotPropertiesAreReadOnlyWhenAskedFor) {
@@ -178,6 +186,7 @@ TEST_F(ScriptTargetTest, WritesChangeThePartAndKeepTheRest) {
       {"@time", "", "frameCount", "3",
        "error: @time.frameCount is read-only (only timeScale can be set)"},
       {"@scenes", "", "active", "\"Menu\"", "error: @scenes is read-only"},
+      {"@input", "", "pointersDown", "0", "error: @input is read-only"},
   };
   for (const Row& r : refused) {
     SCOPED_TRACE(std::string(r.target) + " " + r.field);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextForms.h"
 
 namespace ws {
 
@@ -37,6 +38,16 @@ void OnProgress(emscripten_fetch_t* f) {
 std::string LimitError(const DownloadTransfer& t) {
   return "response body larger than the limit of " + std::to_string(t.settings.maxBodyBytes) +
          " bytes";
+}
+
+std::string TimeoutError(const DownloadTransfer& t) {
+  return "the download timed out after " + FormatDouble(t.settings.totalTimeoutSeconds) + " s";
+}
+
+// The browser ends a request at the total time-out as it ends a network failure;
+// the clock tells them apart.
+bool PastDeadline(const DownloadTransfer& t) {
+  return t.deadline > 0 && emscripten_get_now() >= t.deadline - 100;
 }
 
 }  // namespace
@@ -104,7 +115,7 @@ void FetchTransfers::Finished(DownloadTransfer& t, emscripten_fetch_t* f, bool o
   if (t.status >= 400)
     error = "HTTP " + std::to_string(t.status) + (t.reason.empty() ? "" : " " + t.reason);
   else if (!ok || t.status == 0)
-    error = "the download failed (network error or time-out)";
+    error = PastDeadline(t) ? TimeoutError(t) : "the download failed (network error)";
   // An HTTP error keeps its body (the server's error page); a failure keeps none.
   if (t.status < 400 && !error.empty()) std::string().swap(t.body);
   End(t, error);
@@ -131,7 +142,7 @@ void FetchTransfers::Poll() {
   std::vector<std::shared_ptr<DownloadTransfer>> late;
   for (auto& t : active_)
     if (t->deadline > 0 && now > t->deadline) late.push_back(t);
-  for (auto& t : late) End(*t, "the download timed out");
+  for (auto& t : late) End(*t, TimeoutError(*t));
 }
 
 float FetchTransfers::Progress(const DownloadTransfer& t) const {
