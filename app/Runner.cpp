@@ -26,6 +26,8 @@
 #include "platform/core/TextForms.h"
 #include "platform/core/Time.h"
 #include "platform/net/Downloads.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/headless/HeadlessBackend.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/Template.h"
 
@@ -253,6 +255,8 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
       Log::Warning("No window (" + error + "); running headless");
     }
   }
+  // Frames go to a backend in every mode; without a window it draws nothing.
+  if (mode == "headless") Graphics::SetBackend(&HeadlessBackend::Shared());
   // Only a window is heard; headless and offscreen runs keep the silent device so they
   // repeat on any machine. Without an output device this logs one line and stays silent.
   if (mode == "window") Audio::OpenDevice();

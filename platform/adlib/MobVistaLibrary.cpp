@@ -12,12 +12,20 @@ std::string ToString(const RewardData& reward) {
 
 void EventHub::Clear() { *this = EventHub{}; }
 
+namespace {
+// The handlers belong to objects of the world; Engine::Reset destroys them, so the hub
+// empties itself on every reset.
+struct ClearedOnReset {
+  EventHub hub;
+  ClearedOnReset() {
+    Engine::AddResetHook([this] { hub.Clear(); });
+  }
+};
+}  // namespace
+
 EventHub& Events() {
-  static EventHub hub;
-  // The handlers belong to objects of the world; Engine::Reset destroys them.
-  static const bool clearedOnReset = (Engine::AddResetHook([] { hub.Clear(); }), true);
-  (void)clearedOnReset;
-  return hub;
+  static ClearedOnReset events;
+  return events.hub;
 }
 
 MobVistaLibrary& MobVistaLibrary::Get() { return ServiceSlot<MobVistaLibrary>::Get(); }

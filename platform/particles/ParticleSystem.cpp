@@ -78,7 +78,6 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Draw() const {
-  if (Graphics::headless()) return;  // the primitives would only be thrown away
   for (const Particle& p : particles_)
     RenderPrimitives::Billboard(p.position, p.size, p.color);  // a soft round dot
 }

@@ -5,9 +5,9 @@
 // object's components as OnParticleCollision(hit object, count) and to the hit
 // object's components as OnParticleCollision(this object, count).
 //
-// Simulated every frame in game time (time scale 0 freezes it). Drawn every frame (not
-// in headless mode) as camera-facing soft dots of each particle's size and colour;
-// particles() is the live list.
+// Simulated every frame in game time (time scale 0 freezes it). Drawn every frame as
+// camera-facing soft dots of each particle's size and colour; particles() is the live
+// list.
 #pragma once
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // the anchor sits on a body the rope pulls that body too.
 //
 // points() holds segments + 1 world points from the anchor to the load end, updated
-// every physics step. The rope draws itself through them as a line every frame (not in
-// headless mode), unless drawLine is off.
+// every physics step. The rope draws itself through them as a line every frame, unless
+// drawLine is off.
 #pragma once
 
 #include <vector>

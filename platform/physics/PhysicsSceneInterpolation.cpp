@@ -10,7 +10,6 @@ using namespace physics_scene;
 // ------------------------------------------------------------------ drawing
 
 void PhysicsScene::DrawRopes() const {
-  if (Graphics::headless()) return;  // the primitives would only be thrown away
   for (const auto& rp : ropes_)
     if (rp && rp->rope->drawLine && rp->rope->points_.size() >= 2)
       RenderPrimitives::Polyline(rp->rope->points_, rp->rope->color, rp->rope->width);
@@ -23,7 +22,7 @@ void PhysicsScene::DrawRopes() const {
 // the world next reads the transforms), so FixedUpdate, Update and LateUpdate read the
 // physics pose. A transform moved by code since the step is drawn where code put it.
 void PhysicsScene::ShowInterpolated() {
-  if (interpolated_.empty() || Graphics::headless()) return;
+  if (interpolated_.empty()) return;
   const float step = Time::fixedDeltaTime();
   const float alpha =
       step > 0

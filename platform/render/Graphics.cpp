@@ -5,12 +5,13 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/render/headless/HeadlessBackend.h"
 
 namespace ws {
 
 namespace {
 struct GraphicsState {
-  RenderBackend* backend = nullptr;
+  RenderBackend* backend = &HeadlessBackend::Shared();
   bool hooked = false;
   bool resetHooked = false;
   FrameInput frame;
@@ -38,11 +39,7 @@ void RenderPhase() {
   std::swap(s.lastUi.items, ui.items);
   ui.items.clear();
   RenderPrimitives::Clear();
-  if (s.backend) {
-    BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines,
-               &s.lastBillboards);
-    s.backend->DrawFrame(s.frame);
-  }
+  s.backend->DrawFrame(Graphics::lastFrame());
 }
 
 void AddRenderHook() {
@@ -50,6 +47,12 @@ void AddRenderHook() {
   State().hooked = true;
 }
 }  // namespace
+
+const FrameInput& FrameRequest::Build() const {
+  FrameInput& frame = State().frame;
+  BuildFrame(frame, width, height, ui, lines, billboards);
+  return frame;
+}
 
 UiDrawList& UiDrawList::Current() {
   static UiDrawList list;
@@ -67,11 +70,10 @@ RenderSettings& RenderSettings::Get() {
 namespace Graphics {
 
 void SetBackend(RenderBackend* backend) {
-  State().backend = backend;
+  State().backend = backend ? backend : &HeadlessBackend::Shared();
   EnsureHooked();
 }
 RenderBackend* backend() { return State().backend; }
-bool headless() { return State().backend == nullptr; }
 
 void EnsureHooked() {
   GraphicsState& s = State();
@@ -93,12 +95,11 @@ void EnsureHooked() {
   AddRenderHook();
 }
 
-TexturePtr CaptureNow() {
+TexturePtr CaptureNow() { return State().backend->Capture(lastFrame()); }
+
+FrameRequest lastFrame() {
   GraphicsState& s = State();
-  if (!s.backend) return nullptr;
-  BuildFrame(s.frame, Screen::width(), Screen::height(), &s.lastUi, &s.lastLines,
-             &s.lastBillboards);
-  return s.backend->Capture(s.frame);
+  return {Screen::width(), Screen::height(), &s.lastUi, &s.lastLines, &s.lastBillboards};
 }
 
 const Stats& stats() { return State().stats; }

@@ -1,7 +1,8 @@
 // The render service: which backend draws the frame, and the Render-phase hook that
-// runs it. Without a backend (headless mode) the hook only clears the frame's UI draw
-// list and immediate primitives, so nothing is drawn while textures keep their CPU
-// pixels and fonts still measure text.
+// hands it the frame. There is always a backend: while no window backend is set it is
+// the headless one (platform/render/headless), which draws nothing, while textures keep
+// their CPU pixels and fonts still measure text. Each Render phase takes the frame's UI
+// draw list and immediate primitives, keeps them for captures and clears them.
 //
 // The hook is added to the engine on first use (a renderer, camera, UI draw list or
 // primitive), so callers never install it by hand. Fill UiDrawList::Current() before
@@ -10,22 +11,38 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/render/RenderPrimitives.h"
 #include "platform/render/Texture.h"
 
 namespace ws {
 
 struct FrameInput;
+struct UiDrawList;
 
-// Implemented by window backends (GL through SDL).
+// What the Render phase hands a backend: the size of the frame, its UI and immediate
+// primitives, and the scene as it is now. The scene is culled and batched only when the
+// backend asks (Build), so a backend that draws nothing never pays for it.
+struct FrameRequest {
+  int width = 0, height = 0;  // pixels
+  const UiDrawList* ui = nullptr;
+  const std::vector<RenderPrimitives::LineItem>* lines = nullptr;
+  const std::vector<RenderPrimitives::BillboardItem>* billboards = nullptr;
+  // The frame built from the scene and the above (BuildFrame), in storage that every
+  // request shares: valid until the next Build.
+  const FrameInput& Build() const;
+};
+
+// Implemented by the window backend (GL through SDL) and the headless one.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   // Draws one frame and shows it.
-  virtual void DrawFrame(const FrameInput& frame) = 0;
-  // Draws `frame` again without showing it and reads the pixels back
+  virtual void DrawFrame(const FrameRequest& request) = 0;
+  // Draws the frame again without showing it and reads the pixels back
   // (bottom row first). nullptr when the backend cannot read back.
-  virtual TexturePtr Capture(const FrameInput& frame) = 0;
+  virtual TexturePtr Capture(const FrameRequest& request) = 0;
 };
 
 // How the backend brought the shadow map up to date in a frame.
@@ -37,15 +54,17 @@ enum class ShadowMapPass {
 };
 
 namespace Graphics {
-// Sets the backend (nullptr: headless). Not owned.
+// Sets the backend; nullptr sets the headless one again. Not owned.
 void SetBackend(RenderBackend* backend);
+// Never nullptr.
 RenderBackend* backend();
-bool headless();
 // Adds the Render hook once; called by the render types themselves.
 void EnsureHooked();
 // Renders the scene as it is now (the last frame's UI and primitives) and returns the
-// pixels; nullptr when headless.
+// pixels; nullptr when the backend cannot read back (headless).
 TexturePtr CaptureNow();
+// What the last Render phase took (its UI and primitives), as handed to the backend.
+FrameRequest lastFrame();
 
 // Counters of the last built frame (for benchmarks and the debug overlay).
 struct Stats {

@@ -76,6 +76,11 @@ Template Template::Of(GameObject* sceneObject) {
 
 const std::string& Template::path() const { return file_ ? file_->path : kNoPath; }
 
+// Out of line: a Ref<GameObject> reads only where GameObject is complete, which this
+// header does not include.
+GameObject* Template::sceneObject() const { return object_.get(); }
+Template::operator bool() const { return file_ != nullptr || sceneObject() != nullptr; }
+
 Value ValueCodec<Template>::To(const Template& t) {
   if (t.file()) return Value(t.path());
   return reflect::ObjectToValue(t.sceneObject());

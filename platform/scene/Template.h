@@ -51,11 +51,12 @@ class Template {
   // Forgets every parsed template file (their next load reads the file again).
   static void ClearCache();
 
-  explicit operator bool() const { return file_ != nullptr || sceneObject() != nullptr; }
+  explicit operator bool() const;
   // The resolved file path; empty for a scene object.
   const std::string& path() const;
   const std::shared_ptr<const TemplateFile>& file() const { return file_; }
-  GameObject* sceneObject() const { return object_.get(); }
+  // The scene object it copies; nullptr for a file, or once the object is gone.
+  GameObject* sceneObject() const;
 
  private:
   std::shared_ptr<const TemplateFile> file_;

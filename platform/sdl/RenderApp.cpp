@@ -28,8 +28,9 @@ class SdlBackend final : public RenderBackend {
  public:
   GlRenderer renderer;
   SDL_Window* window = nullptr;
-  void DrawFrame(const FrameInput& frame) override;
-  TexturePtr Capture(const FrameInput& frame) override {
+  void DrawFrame(const FrameRequest& request) override;
+  TexturePtr Capture(const FrameRequest& request) override {
+    const FrameInput& frame = request.Build();
     renderer.Draw(frame);
     return renderer.ReadPixels(frame.windowWidth, frame.windowHeight);
   }
@@ -94,7 +95,8 @@ bool WriteShot(const TexturePtr& shot, const std::string& path) {
   return true;
 }
 
-void SdlBackend::DrawFrame(const FrameInput& frame) {
+void SdlBackend::DrawFrame(const FrameRequest& request) {
+  const FrameInput& frame = request.Build();
   renderer.Draw(frame);
   AppState& s = State();
   // A scheduled screenshot is read back before the buffers swap.
@@ -320,7 +322,7 @@ void CloseWindow() {
   AppState& s = State();
   if (s.urlOpenerSet) Application::SetUrlOpener(nullptr);
   s.urlOpenerSet = false;
-  if (Graphics::backend() == s.backend.get()) Graphics::SetBackend(nullptr);
+  if (Graphics::backend() == s.backend.get()) Graphics::SetBackend(nullptr);  // headless again
   if (s.backend && s.context) {
     SDL_GL_MakeCurrent(s.window, s.context);
     s.backend->renderer.Shutdown();

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/headless/HeadlessBackend.h"
 
 using namespace ws;
 
@@ -151,14 +152,16 @@ TEST_F(Particles, EmissionSwitchAndRate) {
 struct RecordingBackend : RenderBackend {
   std::vector<RenderPrimitives::BillboardItem> billboards;
   int frames = 0;
-  void DrawFrame(const FrameInput& f) override {
+  void DrawFrame(const FrameRequest& r) override {
     ++frames;
-    billboards = f.billboards ? *f.billboards : std::vector<RenderPrimitives::BillboardItem>{};
+    billboards = r.billboards ? *r.billboards : std::vector<RenderPrimitives::BillboardItem>{};
   }
-  TexturePtr Capture(const FrameInput&) override { return nullptr; }
+  TexturePtr Capture(const FrameRequest&) override { return nullptr; }
 };
 
-TEST_F(Particles, DrawnAsDotsEveryFrameOnlyWithARenderer) {
+// The same quads go to the backend with a window and without one: the headless backend
+// takes them and draws nothing.
+TEST_F(Particles, DrawnAsDotsEveryFrameWhateverTheBackend) {
   struct Row {
     const char* name;
     bool backend;
@@ -170,9 +173,7 @@ TEST_F(Particles, DrawnAsDotsEveryFrameOnlyWithARenderer) {
     SetUp();
     RecordingBackend backend;
     if (r.backend) Graphics::SetBackend(&backend);
-    size_t submitted = 99;  // quads waiting for the renderer when the frame ends
-    Engine::Get().AddHook(FramePhase::EndOfFrame,
-                          [&] { submitted = RenderPrimitives::Billboards().size(); });
+    const uint64_t headlessBefore = HeadlessBackend::Shared().framesTaken();
     ParticleSystem* ps = System();
     ps->collision = false;
     ps->startSize = 0.2f;
@@ -186,11 +187,13 @@ TEST_F(Particles, DrawnAsDotsEveryFrameOnlyWithARenderer) {
     Frames(1);
     Time::SetTimeScale(1);
     Graphics::SetBackend(nullptr);
-    EXPECT_EQ(submitted, r.backend ? 20u : 0u);
-    if (!r.backend) continue;
-    ASSERT_EQ(backend.billboards.size(), 20u);
+    const std::vector<RenderPrimitives::BillboardItem>& quads = *Graphics::lastFrame().billboards;
+    ASSERT_EQ(quads.size(), 20u);
+    EXPECT_EQ(HeadlessBackend::Shared().framesTaken() - headlessBefore, r.backend ? 0u : 77u);
+    EXPECT_EQ(backend.billboards.size(), r.backend ? 20u : 0u);
     for (size_t i = 0; i < 20; ++i) {
-      const auto& q = backend.billboards[i];
+      const auto& q = quads[i];
+      if (r.backend) EXPECT_EQ(backend.billboards[i].position, q.position);
       EXPECT_EQ(q.position, ps->particles()[i].position);
       EXPECT_NEAR(q.size, 0.4f, 0.01f);
       EXPECT_NEAR(q.color.r, 0.5f, 0.01f);

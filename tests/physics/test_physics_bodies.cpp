@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/headless/HeadlessBackend.h"
 
 using namespace ws;
 
@@ -187,13 +188,15 @@ TEST_F(PhysicsBodies, RopeFromAFlyingBodyTurnedByCodeKeepsItsDrawnLength) {
 // Keeps the immediate lines of the frames it is asked to draw.
 struct LineRecorder : RenderBackend {
   std::vector<RenderPrimitives::LineItem> lines;
-  void DrawFrame(const FrameInput& f) override {
-    lines = f.lines ? *f.lines : std::vector<RenderPrimitives::LineItem>{};
+  void DrawFrame(const FrameRequest& r) override {
+    lines = r.lines ? *r.lines : std::vector<RenderPrimitives::LineItem>{};
   }
-  TexturePtr Capture(const FrameInput&) override { return nullptr; }
+  TexturePtr Capture(const FrameRequest&) override { return nullptr; }
 };
 
-TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
+// The same lines go to the backend with a window and without one: the headless backend
+// takes them and draws nothing.
+TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsWhateverTheBackend) {
   struct Row {
     const char* name;
     bool backend, drawLine;
@@ -205,9 +208,7 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
     SetUp();
     LineRecorder backend;
     if (r.backend) Graphics::SetBackend(&backend);
-    size_t submitted = 99;  // lines waiting for the renderer when the frame ends
-    Engine::Get().AddHook(FramePhase::EndOfFrame,
-                          [&] { submitted = RenderPrimitives::Lines().size(); });
+    const uint64_t headlessBefore = HeadlessBackend::Shared().framesTaken();
     GameObject* crane = GameObject::Create("Crane");
     crane->transform().SetPosition({0, 10, 0});
     auto* rope = crane->AddComponent<PhysicsRope>();
@@ -218,21 +219,24 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsOnlyWithARenderer) {
     rope->drawLine = r.drawLine;
     Steps(20);
     Graphics::SetBackend(nullptr);
-    const size_t expected = r.backend && r.drawLine ? 12 : 0;
-    EXPECT_EQ(submitted, expected);
-    ASSERT_EQ(backend.lines.size(), r.backend ? expected : 0);
-    for (size_t i = 0; i < backend.lines.size(); ++i) {
-      const auto& l = backend.lines[i];
+    const size_t expected = r.drawLine ? 12 : 0;
+    const std::vector<RenderPrimitives::LineItem>& lines = *Graphics::lastFrame().lines;
+    ASSERT_EQ(lines.size(), expected);
+    EXPECT_EQ(HeadlessBackend::Shared().framesTaken() - headlessBefore, r.backend ? 0u : 20u);
+    EXPECT_EQ(backend.lines.size(), r.backend ? expected : 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const auto& l = lines[i];
       EXPECT_EQ(l.a, rope->points()[i]);
       EXPECT_EQ(l.b, rope->points()[i + 1]);
       EXPECT_FLOAT_EQ(l.width, 0.08f);
       EXPECT_FLOAT_EQ(l.color.g, 0.5f);
+      if (r.backend) EXPECT_EQ(backend.lines[i].a, l.a);
     }
     if (expected) {
-      EXPECT_NEAR(glm::distance(backend.lines.front().a, crane->transform().position()), 0, 1e-3f);
-      EXPECT_NEAR(glm::distance(backend.lines.back().b,
-                                rope->load->transform().TransformPoint(rope->loadAnchor)),
-                  0, 0.01f);
+      EXPECT_NEAR(glm::distance(lines.front().a, crane->transform().position()), 0, 1e-3f);
+      EXPECT_NEAR(
+          glm::distance(lines.back().b, rope->load->transform().TransformPoint(rope->loadAnchor)),
+          0, 0.01f);
     }
   }
 }
@@ -243,12 +247,12 @@ struct PoseRecorder : RenderBackend {
   std::vector<Transform*> watched;
   std::vector<Vector3> drawn;
   float alpha = 0;
-  void DrawFrame(const FrameInput&) override {
+  void DrawFrame(const FrameRequest&) override {
     drawn.clear();
     for (Transform* t : watched) drawn.push_back(t->position());
     alpha = static_cast<float>((Time::time() - Time::fixedTime()) / Time::fixedDeltaTime());
   }
-  TexturePtr Capture(const FrameInput&) override { return nullptr; }
+  TexturePtr Capture(const FrameRequest&) override { return nullptr; }
 };
 
 // Largest distance seen, in FixedUpdate and Update, between the transform and the body.

@@ -13,6 +13,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/render/headless/HeadlessBackend.h"
 
 using namespace ws;
 
@@ -175,7 +176,7 @@ TEST_F(FrameTest, TexturedMaterialsThatTileDifferentlyAreSeparateBatches) {
 }
 
 TEST_F(FrameTest, HeadlessRenderPhaseDropsTheUiListAndKeepsItForInspection) {
-  ASSERT_TRUE(Graphics::headless());
+  ASSERT_EQ(Graphics::backend(), &HeadlessBackend::Shared());
   UiDrawList::Current().AddQuad({{10, 10, 50, 20}, {0, 0, 1, 1}, Color::White(), nullptr}, 3);
   UiDrawList::Current().AddText({nullptr, 18, "Play", Color::Black(), {0, 0, 100, 30}});
   Engine::Get().RunFrame(1 / 60.0f);
