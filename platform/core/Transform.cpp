@@ -29,6 +29,11 @@ void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
   Touch();
 }
+void Transform::RestoreLocalPose(const Vector3& position, const Quaternion& rotation) {
+  localPosition_ = position;
+  localRotation_ = rotation;  // read from localRotation(): normalised already
+  Touch();
+}
 Vector3 Transform::localEulerAngles() const { return QuaternionToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerToQuaternion(d)); }
 void Transform::SetLocalScale(const Vector3& s) {

@@ -26,6 +26,10 @@ class Transform final : public Component {
   void SetLocalEulerAngles(const Vector3& degrees);
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s);
+  // Puts back a local pose read from localPosition() and localRotation(), bit for bit:
+  // SetLocalRotation normalises again, which can move the last bits, so a pose shown
+  // for a while and then put back through it would not be the one taken off.
+  void RestoreLocalPose(const Vector3& position, const Quaternion& rotation);
 
   // ---- World pose ----
   Vector3 position() const;

@@ -37,7 +37,7 @@ void PhysicsScene::ShowInterpolated() {
     for (int cs : b->colliders)
       childMoved |= colliders_[cs]->stamp != StampOf(*colliders_[cs]->transform);
     if (childMoved) continue;
-    b->saved = PoseOf(t);
+    b->saved = {t.localPosition(), t.localRotation()};
     t.SetPositionAndRotation(glm::mix(b->from.position, b->to.position, alpha),
                              glm::slerp(b->from.rotation, b->to.rotation, alpha));
     b->shown = true;
@@ -60,7 +60,10 @@ void PhysicsScene::RestoreShown() {
     for (int cs : b->colliders)
       if (StampOf(*colliders_[cs]->transform) == b->shownStamp)
         untouched.push_back(colliders_[cs].get());
-    t.SetPositionAndRotation(b->saved.position, b->saved.rotation);
+    // The local pose as it was, bit for bit: put back through the world pose or the
+    // normalising setters it would come back rounded, and the frames shown would then
+    // steer the simulation.
+    t.RestoreLocalPose(b->saved.position, b->saved.rotation);
     b->stamp = StampOf(t);
     for (ColliderRec* r : untouched) r->stamp = StampOf(*r->transform);
   }

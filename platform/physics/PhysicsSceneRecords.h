@@ -55,7 +55,7 @@ struct PhysicsScene::BodyRec {
   bullet::Pose from, to;
   bool stepped = false;  // from and to are set
   bool shown = false;
-  bullet::Pose saved;
+  bullet::Pose saved;  // local pose: put back exactly
   uint64_t shownStamp = 0;
 };
 

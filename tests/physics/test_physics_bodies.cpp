@@ -241,6 +241,37 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsWhateverTheBackend) {
   }
 }
 
+// A tumbling crate runs the same with its poses shown blended between frames as without:
+// the pose put back after each frame is the one taken off, to the bit, so what is drawn
+// never steers what is simulated.
+TEST_F(PhysicsBodies, ShowingInterpolatedPosesNeverChangesTheSimulation) {
+  std::vector<std::pair<Vector3, Quaternion>> runs[2];
+  for (bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "interpolated" : "not interpolated");
+    SetUp();
+    GameObject* ground = Crate("Ground", {0, -0.5f, 0}, false);
+    ground->transform().SetLocalScale({20, 1, 20});
+    GameObject* crate = Crate("Crate", {0, 3, 0});
+    crate->transform().SetRotation(EulerToQuaternion({20, 30, 40}));
+    auto* rb = crate->GetComponent<Rigidbody>();
+    rb->interpolation =
+        interpolate ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None;
+    Steps(1);
+    rb->SetAngularVelocity({4, 7, 3});
+    rb->SetVelocity({1, 2, 0});
+    for (int frame = 0; frame < 90; ++frame) {
+      Engine::Get().RunFrame(0.03f);  // one or two steps a frame, and part of one left
+      runs[interpolate].emplace_back(crate->transform().localPosition(),
+                                     crate->transform().localRotation());
+    }
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (size_t i = 0; i < runs[0].size(); ++i) {
+    ASSERT_EQ(runs[0][i].first, runs[1][i].first) << "frame " << i;
+    ASSERT_EQ(runs[0][i].second, runs[1][i].second) << "frame " << i;
+  }
+}
+
 // Where the watched transforms are when the frame is drawn, and the part of a step
 // that game time has run past the last one then.
 struct PoseRecorder : RenderBackend {
