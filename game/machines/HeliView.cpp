@@ -19,6 +19,10 @@ void HeliView::Start() {
   Place(1);
 }
 
+void HeliView::OnEnable() {
+  if (!idle_ && camera_ && target) Place(1);
+}
+
 void HeliView::LateUpdate() {
   if (idle_ || !camera_ || !target) return;
   Place(1 - std::exp(-follow * Time::deltaTime()));

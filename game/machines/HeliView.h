@@ -3,7 +3,8 @@
 // above `target` along its heading and looks at a point ahead of and below it, so the
 // helicopter, the load on its rope and the way ahead stay in view, above the on-screen
 // controls at the bottom of the screen. The camera eases toward that pose (`follow` per second) so
-// the view does not shake with each physics step; at the level's start it is put there at once.
+// the view does not shake with each physics step; at the level's start, and when switched on
+// again (a camera rig hands the camera back), it is put there at once.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -25,6 +26,7 @@ class HeliView : public Component {
 
  private:
   void Start() override;
+  void OnEnable() override;
   void LateUpdate() override;
   void Place(float blend);
 
