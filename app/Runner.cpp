@@ -16,6 +16,7 @@
 #include "app/TraceHash.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -29,7 +30,6 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/headless/HeadlessBackend.h"
 #include "platform/scene/SceneFiles.h"
-#include "platform/scene/Template.h"
 
 namespace fs = std::filesystem;
 
@@ -39,25 +39,6 @@ namespace {
 
 constexpr const char* kBuildListFile = "content/config/build.json";
 constexpr const char* kBuildListKey = "scenes";  // the configuration value it gives
-
-// Scene, template and config paths are relative to the content folder's parent. A run
-// started elsewhere (a build folder, an IDE) moves to the source tree, keeping the
-// paths it was given pointing where they pointed.
-void EnterSourceRoot(RunOptions& o) {
-  if (fs::is_directory("content")) return;
-  const fs::path root = WORKSITE_SOURCE_DIR;
-  if (!fs::is_directory(root / "content")) return;
-  auto absolute = [](std::string& p) {
-    if (!p.empty()) p = fs::absolute(p).string();
-  };
-  absolute(o.script);
-  absolute(o.logFile);
-  absolute(o.dataDir);
-  absolute(o.screenshot);
-  if (o.scene.find('/') != std::string::npos || o.scene.ends_with(".json")) absolute(o.scene);
-  std::error_code ec;
-  fs::current_path(root, ec);
-}
 
 // The build list is the configuration value "scenes", which content/config/build.json
 // gives ({"scenes": ["Consent", "Splash", ...]}); `--set scenes=[...]` replaces it, so a
@@ -201,11 +182,9 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
     Log::CloseFile();
     return kExitSetupError;
   };
-  EnterSourceRoot(o);
-
   Engine::Reset();
   SceneFiles::Install();
-  Template::SetContentRoot("content");
+  if (std::string error; !Assets::UseRoot(o.content, error)) return setupError(error);
   RegisterInputActions();
   if (!o.logFile.empty() && !Log::OpenFile(o.logFile))
     return setupError("cannot create the log file " + o.logFile);

@@ -27,6 +27,7 @@ struct RunOptions {
   std::optional<int64_t> frames;   // run length in frames
   std::optional<double> dt;        // fixed frame time in seconds (default 1/60 without a window)
   std::string dataDir;
+  std::string content;  // content folder; empty: found from the executable (platform/core/Assets.h)
   bool devBuild = false;
   std::string bundleId;
   std::string platform;           // android | ios | other

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Value.h"
 #include "platform/scene/SceneFiles.h"
-#include "platform/scene/Template.h"
 
 namespace fs = std::filesystem;
 
@@ -24,22 +24,22 @@ namespace ws::app {
 namespace {
 
 constexpr int kSound = 0, kProblems = 1, kBadSetup = 2;
-constexpr const char* kBuildListFile = "content/config/build.json";
 
-// Every scene of the build list, then every template, as paths from the source root.
+// Every scene of the build list, then every template, in the content root.
 bool DefaultFiles(std::vector<std::string>& files, std::ostream& err) {
-  std::ifstream in(kBuildListFile, std::ios::binary);
+  const std::string buildListFile = Assets::Root() + "/config/build.json";
+  std::ifstream in(buildListFile, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) {
-    err << "worksite validate: cannot read " << kBuildListFile << "\n";
+    err << "worksite validate: cannot read " << buildListFile << "\n";
     return false;
   }
   JsonParseResult parsed = ParseJson(text.str());
   const Value* scenes =
       parsed.ok() && parsed.value.isObject() ? parsed.value.find("scenes") : nullptr;
   if (!scenes || !scenes->isArray()) {
-    err << "worksite validate: " << kBuildListFile << ": expected {\"scenes\": [names...]}\n";
+    err << "worksite validate: " << buildListFile << ": expected {\"scenes\": [names...]}\n";
     return false;
   }
   std::vector<std::string> names;
@@ -49,7 +49,7 @@ bool DefaultFiles(std::vector<std::string>& files, std::ostream& err) {
   for (const std::string& name : names) files.push_back(SceneManager::SceneFilePath(name));
   std::vector<std::string> templates;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(Template::contentRoot() + "/prefabs", ec))
+  for (const auto& entry : fs::directory_iterator(Assets::Root() + "/prefabs", ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json")
       templates.push_back(entry.path().generic_string());
   std::sort(templates.begin(), templates.end());
@@ -65,11 +65,13 @@ bool IsValidateCommand(int argc, char** argv) {
 
 int RunValidateCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files;
+  std::string content;
   CLI::App cli{"Checks scene and template files without running them (see docs/cli.md)",
                "worksite validate"};
   cli.add_option("FILES", files,
                  "Scene or template files (default: every scene of the build list and every "
                  "template under content/prefabs/)");
+  cli.add_option("--content", content, "Content folder (default: as for the game)");
   try {
     cli.parse(argc - 1, argv + 1);
   } catch (const CLI::ParseError& e) {
@@ -78,16 +80,13 @@ int RunValidateCommand(int argc, char** argv, std::ostream& out, std::ostream& e
     return kBadSetup;
   }
 
-  // Paths are relative to the source root, as for the game; files named from elsewhere
-  // keep pointing where they pointed.
-  if (!fs::is_directory("content") && fs::is_directory(fs::path(WORKSITE_SOURCE_DIR) / "content")) {
-    for (std::string& f : files) f = fs::absolute(f).string();
-    std::error_code ec;
-    fs::current_path(WORKSITE_SOURCE_DIR, ec);
+  std::string error;
+  if (!Assets::UseRoot(content, error)) {
+    err << "worksite validate: " << error << "\n";
+    return kBadSetup;
   }
   Engine::Reset();
   SceneFiles::Install();
-  Template::SetContentRoot("content");
   if (files.empty() && !DefaultFiles(files, err)) return kBadSetup;
 
   size_t problems = 0, unsound = 0;

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "Run length in frames")->excludes(seconds);
   cli.add_option("--dt", o.dt, "Fixed frame time in seconds (default 1/60 without a window)");
   cli.add_option("--data-dir", o.dataDir, "User data folder (save store, preferences)");
+  cli.add_option("--content", o.content,
+                 "Content folder (scenes, templates, config, sounds, textures); default: "
+                 "content/ beside the executable, ../share/worksite/content, or the source tree");
   cli.add_flag("--dev-build", o.devBuild, "Report a development build");
   cli.add_option("--bundle-id", o.bundleId, "Application bundle identifier");
   cli.add_option("--platform", o.platform, "Platform to report: android, ios or other");

@@ -8,11 +8,11 @@
 // offscreen driver from the level's own view, lit and shadowed, and waits for the GL
 // pipeline (CPU: every thread of the process, the software rasteriser's included).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "game/machines/ExcavatorControl.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -97,7 +97,7 @@ void Step(float& t) {
 }
 
 void BM_ExcavatorLevel07Frame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   float t = Level07MidMission(error);
   if (t < 0) return state.SkipWithError(error.c_str());
@@ -108,7 +108,7 @@ void BM_ExcavatorLevel07Frame(benchmark::State& state) {
 BENCHMARK(BM_ExcavatorLevel07Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_ExcavatorLevel07RenderedFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   if (!RenderApp::isOpen() &&
       !RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},

@@ -5,10 +5,10 @@
 // world per frame until it lands on a row or the ground. Each iteration waits for the
 // GL pipeline; the CPU column is every thread of the process, the rasteriser's too.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -28,7 +28,7 @@ using namespace ws;
 namespace {
 
 void BM_SeedingThrowFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))

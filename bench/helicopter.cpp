@@ -13,7 +13,6 @@
 // without (arg 0), each rotor keeps 2 s worth of fades alive (120 at 60 fps), and every
 // one of them writes the opacity each frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "game/machines/AttachOnCollision.h"
 #include "game/machines/ControlPanel.h"
 #include "game/machines/HelicopterController.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -85,7 +85,7 @@ void Land() {
 }
 
 void BM_HelicopterLevelFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))
@@ -109,7 +109,7 @@ BENCHMARK(BM_HelicopterLevelFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_HelicopterLevelStep(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   Flight f = BuildLevel(state);
   if (!f.heli) return;
   int frame = 0;

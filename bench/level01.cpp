@@ -7,7 +7,6 @@
 // them on two cores:
 // taskset -c 0,1 build/release/bench/worksite-bench --benchmark_filter=Level01
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "game/flow/UIManager.h"
 #include "game/machines/AttachOnCollision.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -93,7 +93,7 @@ bool Level01WithALoad(std::string& error) {
 // Opens the offscreen window and level 1 with a load on the hook; false after skipping
 // the benchmark with the reason.
 bool OpenLevel01(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder"), false;
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder"), false;
   std::string error;
   if (!RenderApp::isOpen() &&
       !RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},

@@ -6,11 +6,11 @@
 // (rope and hook physics, the drop zone's triggers). Iterations wait for the GL
 // pipeline; the CPU column counts every thread of the process.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "bench/LevelBench.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -29,7 +29,7 @@ namespace {
 
 // The gameplay scene's camera, sun and ground, and the level's template on them.
 bool BuildLevel(benchmark::State& state, const char* level) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder"), false;
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder"), false;
   std::string error;
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error)) {

@@ -2,9 +2,9 @@
 // it), with all four axes held and a load on the hook: the crane's fixed step, the rope
 // and hook in the physics step, the hook's contact callbacks and the rope line.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "game/machines/AttachOnCollision.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,7 +21,7 @@ using namespace ws;
 namespace {
 
 void BM_MobileCraneFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   Engine::Reset();
   Physics::ResetSettings();
   Log::SetEchoToStderr(false);

@@ -5,13 +5,13 @@
 // BM_PaintLevelFrame: a whole frame of level 16 while the player paints. Iterations wait
 // for the GL pipeline; the CPU column counts every thread of the process.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "bench/LevelBench.h"
 #include "game/chores/PaintAbleObject.h"
 #include "game/chores/PainterObject.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -110,7 +110,7 @@ BENCHMARK(BM_PaintStroke)
 // One frame of level 16 as the player sees it (the level's template, its view, the sun's
 // shadows, 1280 x 720): the roller rolls up and down the left wall, painting each frame.
 void BM_PaintLevelFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))

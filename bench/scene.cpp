@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Instantiate.h"
@@ -56,11 +57,11 @@ struct TemplateFolder {
       "children": [
         {"name": "A", "components": [{"type": "BenchCrate", "fields": {"next": "./B"}}]},
         {"name": "B", "components": [{"type": "BenchCrate", "fields": {"next": "."}}]}]})";
-    Template::SetContentRoot(dir.string());
+    Assets::SetRoot(dir.string());
     Template::ClearCache();
   }
   ~TemplateFolder() {
-    Template::SetContentRoot("content");
+    Assets::SetRoot("");
     Template::ClearCache();
     std::filesystem::remove_all(dir);
   }

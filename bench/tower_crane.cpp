@@ -8,7 +8,6 @@
 // every thread of the process, the software rasteriser's too); BM_TowerCraneLevelStep
 // runs the same frame without drawing.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "bench/LevelBench.h"
 #include "game/machines/AttachOnCollision.h"
 #include "game/machines/CraneControl.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -73,7 +73,7 @@ void ReleaseAxes() {
 }
 
 void BM_TowerCraneLevelFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))
@@ -101,7 +101,7 @@ BENCHMARK(BM_TowerCraneLevelFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TowerCraneLevelStep(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   CraneControl* crane = BuildLevel(state);
   if (!crane) return;
   int frame = 0;

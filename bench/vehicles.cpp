@@ -6,12 +6,12 @@
 // for the GL pipeline; the CPU column counts every thread of the process, the software
 // rasteriser's too); BM_DrivingLevelStep runs the same frame without drawing.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "bench/LevelBench.h"
 #include "game/machines/EnterExitVehicle.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -66,7 +66,7 @@ void Drive(RaycastVehicle& lorry, int frame) {
 }
 
 void BM_DrivingLevelFrame(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   std::string error;
   if (!RenderApp::OpenWindow({.offscreen = true, .width = 1280, .height = 720, .vsync = false},
                              &error))
@@ -90,7 +90,7 @@ BENCHMARK(BM_DrivingLevelFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DrivingLevelStep(benchmark::State& state) {
-  if (chdir(WORKSITE_SOURCE_DIR) != 0) return state.SkipWithError("no source folder");
+  if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
   RaycastVehicle* lorry = BuildLevel(state);
   if (!lorry) return;
   int frame = 0;

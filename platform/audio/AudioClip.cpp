@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 namespace ws {
@@ -44,17 +45,6 @@ int16_t ToInt16(const uint8_t* p, int bits, bool isFloat) {
     default:
       return static_cast<int16_t>(Read16(p + 2));  // 32-bit
   }
-}
-
-std::string ResolvePath(const std::string& path) {
-  std::vector<std::string> candidates = {path, "content/" + path};
-#ifdef WORKSITE_SOURCE_DIR
-  candidates.push_back(std::string(WORKSITE_SOURCE_DIR) + "/" + path);
-  candidates.push_back(std::string(WORKSITE_SOURCE_DIR) + "/content/" + path);
-#endif
-  for (const auto& c : candidates)
-    if (std::ifstream(c, std::ios::binary).good()) return c;
-  return path;
 }
 
 std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
@@ -145,8 +135,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end())
     if (auto clip = it->second.lock()) return clip;
-  std::string error;
-  auto clip = LoadFile(ResolvePath(path), &error);
+  std::string file, error;
+  auto clip = Assets::Resolve(path, file, error) ? LoadFile(file, &error) : nullptr;
   if (!clip) {
     Log::Error("Audio clip " + path + ": " + error);
     return nullptr;

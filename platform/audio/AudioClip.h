@@ -2,8 +2,8 @@
 //
 // Clips are shared (AudioClipPtr) between the sources that play them; the audio device
 // keeps its own copy of the samples (a buffer) keyed by the clip. Scene data names a clip
-// by its file path ("content/sounds/click.wav"); loading through Load() caches by path, so
-// every scene reference to one file shares one clip.
+// by its content path ("content/sounds/click.wav", platform/core/Assets.h); loading through Load()
+// caches by path, so every scene reference to one file shares one clip.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,9 @@ class AudioClip {
   static std::shared_ptr<AudioClip> LoadWav(std::span<const uint8_t> bytes, std::string name,
                                             std::string* error = nullptr);
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string* error = nullptr);
-  // Cached by path; a file that cannot be read or decoded logs one error naming it and
-  // gives nullptr (the referring source then plays nothing). The path is tried as given,
-  // then under content/ and the source tree.
+  // A content path, cached by path; a path refused by Assets or a file that cannot be
+  // read or decoded logs one error naming it and gives nullptr (the referring source
+  // then plays nothing).
   static std::shared_ptr<AudioClip> Load(const std::string& path);
   static void ClearCache();
 

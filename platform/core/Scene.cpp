@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -175,8 +176,9 @@ std::string SceneManager::SceneFilePath(std::string_view nameOrPath) {
   std::string e(nameOrPath);
   int index = BuildIndexOf(e);
   if (index >= 0) e = S().buildList[index];
+  if (e.starts_with("content/")) return Assets::Path(e);
   if (e.find('/') != std::string::npos || e.ends_with(".json")) return e;
-  return "content/scenes/" + e + ".json";
+  return Assets::Path("scenes/" + e + ".json");
 }
 
 static std::string EntryForIndex(int buildIndex) {

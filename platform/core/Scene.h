@@ -64,8 +64,10 @@ class SceneManager {
   using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
   static void SetSceneBuilder(SceneBuilder builder);
 
-  // Build list: index -> scene name; the file is content/scenes/<name>.json unless the
-  // entry is a path (contains '/' or ends in .json).
+  // Build list: index -> scene name; the file is scenes/<name>.json of the content root
+  // (platform/core/Assets.h) unless the entry is a path (contains '/' or ends in .json):
+  // a path starting with "content/" is a content path, any other a file path as written
+  // (the command line's or a test's scene file).
   static void SetBuildList(std::vector<std::string> entries);
   static const std::vector<std::string>& buildList();
   static int BuildIndexOf(std::string_view nameOrPath);  // -1 when not in the list

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextForms.h"
@@ -148,10 +149,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
-std::string DefaultFolder() {
-  if (fs::is_directory("content/config")) return "content/config";
-  return std::string(WORKSITE_SOURCE_DIR) + "/content/config";
-}
+std::string DefaultFolder() { return Assets::Root() + "/config"; }
 
 bool LoadFolder(const std::string& folder) {
   State& s = S();

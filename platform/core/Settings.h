@@ -23,7 +23,7 @@ namespace ws::Settings {
 // Returns false when any file was bad or the folder is missing.
 bool LoadFolder(const std::string& folder);
 
-// content/config of the working directory, else of the source tree. The getters load
+// config/ of the content root (platform/core/Assets.h). The getters load
 // it on first use when LoadFolder was not called.
 std::string DefaultFolder();
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -23,8 +24,8 @@ std::vector<MeshRenderer*>& Renderers() {
   return list;
 }
 
-// Textures named in scene data, loaded once per path, wrap mode and filter (relative
-// paths from the source root, where content/ lives). Main textures are mipmapped: scene
+// Textures named in scene data by content path (platform/core/Assets.h), loaded once per
+// path, wrap mode and filter. Main textures are mipmapped: scene
 // surfaces are seen from afar as much as close up. Decals are not: game code paints
 // into them stroke by stroke, and each write would remake the chain.
 TexturePtr SceneTexture(const std::string& path, TextureWrapMode wrap, FilterMode filter) {
@@ -32,12 +33,8 @@ TexturePtr SceneTexture(const std::string& path, TextureWrapMode wrap, FilterMod
   if (path.empty()) return nullptr;
   auto it = cache.find({path, wrap, filter});
   if (it != cache.end()) return it->second;
-  std::string error;
-  TexturePtr tex = Texture::LoadFile(path, &error);
-#ifdef WORKSITE_SOURCE_DIR
-  if (!tex && path[0] != '/')
-    tex = Texture::LoadFile(std::string(WORKSITE_SOURCE_DIR) + "/" + path);
-#endif
+  std::string file, error;
+  TexturePtr tex = Assets::Resolve(path, file, error) ? Texture::LoadFile(file, &error) : nullptr;
   if (!tex) Log::Error("MeshRenderer: " + error);
   if (tex) {
     tex->wrapMode = wrap;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/ObjectBuilder.h"
@@ -10,7 +11,6 @@ namespace ws {
 
 namespace {
 struct TemplateState {
-  std::string contentRoot = "content";
   std::map<std::string, std::shared_ptr<const TemplateFile>, std::less<>> cache;
 };
 TemplateState& S() {
@@ -20,28 +20,20 @@ TemplateState& S() {
 const std::string kNoPath;
 }  // namespace
 
-std::string Template::ResolvePath(std::string_view path) {
+bool Template::ResolvePath(std::string_view path, std::string& file, std::string& error) {
   std::string p(path);
-  const std::string& root = S().contentRoot;
   if (p.find('/') == std::string::npos) p = "prefabs/" + p;
-  bool asWritten = p.starts_with("/") || p.starts_with("./") || p.starts_with("../") ||
-                   (!root.empty() && p.starts_with(root + "/"));
-  if (!asWritten && !root.empty()) p = root + "/" + p;
   if (!p.ends_with(".json")) p += ".json";
-  return p;
+  return Assets::Resolve(p, file, error);
 }
 
-void Template::SetContentRoot(std::string folder) {
-  while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
-  S().contentRoot = std::move(folder);
-}
-const std::string& Template::contentRoot() { return S().contentRoot; }
 void Template::ClearCache() { S().cache.clear(); }
 
 Template Template::Load(std::string_view path, std::string& error) {
-  std::string resolved = ResolvePath(path);
-  auto& cache = S().cache;
   Template t;
+  std::string resolved;
+  if (!ResolvePath(path, resolved, error)) return t;
+  auto& cache = S().cache;
   if (auto it = cache.find(resolved); it != cache.end()) {
     t.file_ = it->second;
     return t;

@@ -25,7 +25,7 @@ class GameObject;
 
 // The parsed text of one template file.
 struct TemplateFile {
-  std::string path;  // as resolved ("content/prefabs/MobileCrane.json")
+  std::string path;  // as resolved ("<content root>/prefabs/MobileCrane.json")
   Value root;        // the root object's description
 };
 
@@ -39,15 +39,11 @@ class Template {
   // A scene object as the original of clones (Instantiate copies it).
   static Template Of(GameObject* sceneObject);
 
-  // Where a template path points: a bare name ("MobileCrane") is
-  // <content>/prefabs/<name>.json; any other path is relative to the content folder
-  // ("prefabs/MobileCrane.json"), unless it already starts with the content folder, is
-  // absolute or starts with "./" or "../" (then it is used as written). ".json" is
-  // added when missing.
-  static std::string ResolvePath(std::string_view path);
-  // The content folder templates are found under (default "content").
-  static void SetContentRoot(std::string folder);
-  static const std::string& contentRoot();
+  // Where a template path points: a bare name ("MobileCrane") is prefabs/<name>.json of
+  // the content root; any other path is a content path (platform/core/Assets.h:
+  // "prefabs/MobileCrane.json" or "content/prefabs/MobileCrane.json"). ".json" is added
+  // when missing. False, with `error` set, for a path that leaves the content root.
+  static bool ResolvePath(std::string_view path, std::string& file, std::string& error);
   // Forgets every parsed template file (their next load reads the file again).
   static void ClearCache();
 

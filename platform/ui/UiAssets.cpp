@@ -1,8 +1,8 @@
 #include "platform/ui/UiAssets.h"
 
-#include <fstream>
 #include <map>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 namespace ws {
@@ -17,17 +17,6 @@ Caches& C() {
   return c;
 }
 
-std::string Resolve(const std::string& path) {
-  if (std::ifstream(path, std::ios::binary).good()) return path;
-#ifdef WORKSITE_SOURCE_DIR
-  if (!path.empty() && path[0] != '/') {
-    std::string inTree = std::string(WORKSITE_SOURCE_DIR) + "/" + path;
-    if (std::ifstream(inTree, std::ios::binary).good()) return inTree;
-  }
-#endif
-  return path;
-}
-
 }  // namespace
 
 namespace UiAssets {
@@ -36,8 +25,8 @@ TexturePtr LoadTexture(const std::string& path) {
   if (path.empty()) return nullptr;
   auto& cache = C().textures;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::string error;
-  TexturePtr tex = Texture::LoadFile(Resolve(path), &error);
+  std::string file, error;
+  TexturePtr tex = Assets::Resolve(path, file, error) ? Texture::LoadFile(file, &error) : nullptr;
   if (!tex)
     Log::Error("UI picture " + path + ": " + error);
   else

@@ -1,8 +1,9 @@
 // Pictures named in scene data. A sprite is written as the path of an image file (the
 // whole image, pivot at the centre) or as {"texture": path, "rect": [x, y, w, h],
-// "pivot": [x, y]}; paths are relative to the source root ("content/ui/lock.png").
-// Files load once per path; a file that cannot be read logs one error naming it and
-// gives no picture (the element then draws its flat colour).
+// "pivot": [x, y]}; paths are content paths ("content/textures/icon_lock.png", see
+// platform/core/Assets.h). Files load once per path; a file that cannot be read or a path
+// that leaves the content folder logs one error naming it and gives no picture (the
+// element then draws its flat colour).
 #pragma once
 
 #include <string>

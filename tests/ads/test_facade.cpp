@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -109,18 +110,21 @@ TEST_F(Facade, ConfigurationFillsFieldsAndSceneDataAndOverridesWinOverIt) {
     std::string address;
   };
   const Row rows[] = {
-      {"configuration only", "./tests/ads/fixtures/prefabs/SdkPlain.json", nullptr,
-       "http://127.0.0.1:9/config.json"},
-      {"scene data over configuration", "./tests/ads/fixtures/prefabs/SdkWithAddress.json", nullptr,
-       "http://127.0.0.1:9/scene.json"},
-      {"field override over both", "./tests/ads/fixtures/prefabs/SdkWithAddress.json",
-       "http://127.0.0.1:9/override.json", "http://127.0.0.1:9/override.json"},
+      {"configuration only", "SdkPlain", nullptr, "http://127.0.0.1:9/config.json"},
+      {"scene data over configuration", "SdkWithAddress", nullptr, "http://127.0.0.1:9/scene.json"},
+      {"field override over both", "SdkWithAddress", "http://127.0.0.1:9/override.json",
+       "http://127.0.0.1:9/override.json"},
   };
   Settings::Set("PelmoSdk.JsonAddress", "http://127.0.0.1:9/config.json");
   Settings::Set("PelmoSdk.androidStore", "Amazon");
   Settings::Set("PelmoSdk.gpMobVistaInterstitialID", "12345");  // digits stay text
   Settings::Set("PelmoSdk.adSequences",
                 R"([{"adSequence":[1,3],"failOver":2,"failOver2":0,"skipFirst":false}])");
+  // The fixtures folder is laid out as a content folder (config/, prefabs/).
+  struct FixtureContent {
+    FixtureContent() { Assets::SetRoot("tests/ads/fixtures"); }
+    ~FixtureContent() { Assets::SetRoot(""); }
+  } content;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SceneFiles::ClearFieldOverrides();

@@ -143,6 +143,18 @@ TEST_F(AudioTest, SceneDataNamesClipsByPath) {
   s.Play();
   EXPECT_FALSE(s.isPlaying());
 
+  // A path out of the content folder is refused, named once, and plays nothing.
+  for (const char* outside : {"../../etc/passwd", "/usr/share/sounds/alert.wav"}) {
+    SCOPED_TRACE(outside);
+    Log::ClearHistory();
+    ASSERT_TRUE(clip->set(&s, Value(outside), nullptr, error));
+    EXPECT_FALSE(s.clip);
+    ASSERT_EQ(Log::History().size(), 1u);
+    EXPECT_NE(Log::History()[0].text.find(std::string("content path ") + outside),
+              std::string::npos)
+        << Log::History()[0].text;
+  }
+
   // Operations by name, as scene events call them.
   ASSERT_TRUE(clip->set(&s, Value("content/sounds/click.wav"), nullptr, error));
   const OperationInfo* play = type.FindOperation("Play", nullptr);

@@ -15,13 +15,13 @@
 #include "ads/AllGamesData.h"
 #include "app/InputActions.h"
 #include "app/ScenarioScript.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonUtility.h"
 #include "platform/core/Value.h"
 #include "platform/input/KeyButtons.h"
 #include "platform/scene/SceneFiles.h"
-#include "platform/scene/Template.h"
 
 namespace fs = std::filesystem;
 using namespace ws;
@@ -129,7 +129,7 @@ TEST(DocSnippets, EveryJsonBlockLoadsAsWhatItShows) {
   Engine::Reset();
   SceneFiles::Install();
   app::RegisterInputActions();  // click, press, key ... as the runner has them
-  Template::SetContentRoot("content");
+  Assets::SetRoot("");
   std::vector<Snippet> blocks = AllBlocks();
   // The scene format page alone has five examples; finding none means the walk is broken.
   ASSERT_GE(blocks.size(), 20u);

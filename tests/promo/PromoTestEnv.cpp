@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -107,7 +108,7 @@ void PromoTest::SetUp() {
   Settings::Reset();
   Settings::Set("promo.feedHost", server_->host());
   SceneFiles::Install();
-  Template::SetContentRoot("content");
+  Assets::SetRoot("");
   Template::ClearCache();
   CrossPromo::pickGame = 0;
   PromoIcon2::pickGame = 0;

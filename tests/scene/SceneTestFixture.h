@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,13 +28,13 @@ struct SceneTest : ::testing::Test {
     ws::Log::ClearHistory();
     ws::SceneFiles::Install();
     ws::SceneFiles::ClearFieldOverrides();
-    ws::Template::SetContentRoot(kFixtures);
+    ws::Assets::SetRoot(kFixtures);
     ws::Template::ClearCache();
     Probe::awakes = 0;
   }
   void TearDown() override {
     ws::SceneFiles::ClearFieldOverrides();
-    ws::Template::SetContentRoot("content");
+    ws::Assets::SetRoot("");
     ws::Template::ClearCache();
     ws::Engine::Reset();
   }

@@ -82,7 +82,7 @@ TEST_F(SceneTest, TemplateFilesAreReadOnce) {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("worksite_tpl_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "prefabs");
-  Template::SetContentRoot(dir.string());
+  Assets::SetRoot(dir.string());
   std::string file = (dir / "prefabs" / "Pallet.json").string();
   std::ofstream(file)
       << R"({"name": "Pallet", "components": [{"type": "Probe", "fields": {"count": 4}}]})";

@@ -194,6 +194,11 @@ TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileObjectAndField) {
        R"({file}: /Level1/MissionAI: Probe.onDone: call 0: no object at "/Level1/Gone")"},
       {"bad template path", Level("", R"(, {"template": "prefabs/Missing.json", "name": "Crane"})"),
        R"({file}: /Crane: template "prefabs/Missing.json": cannot read tests/fixtures/scenes/prefabs/Missing.json)"},
+      {"template path leaving the content folder",
+       Level("", R"(, {"template": "../../content/prefabs/Crane.json", "name": "Crane"})"),
+       R"({file}: /Crane: template "../../content/prefabs/Crane.json": content path ../../content/prefabs/Crane.json has a ".." part; content paths stay inside the content folder)"},
+      {"absolute template path", Level(R"("spawn": "/etc/hostname")"),
+       R"({file}: /Level1/MissionAI: Probe.spawn: template "/etc/hostname": content path /etc/hostname.json is absolute)"},
       {"bad template field path", Level(R"("spawn": "Missing")"),
        R"({file}: /Level1/MissionAI: Probe.spawn: template "Missing": cannot read tests/fixtures/scenes/prefabs/Missing.json)"},
       {"bad field inside a template", Level("", R"(, {"template": "BadCrane"})"),
@@ -238,15 +243,16 @@ TEST_F(SceneTest, MalformedScenesAreRejectedNamingFileObjectAndField) {
 // the build stops at its object limit with one error, and nothing of it stays.
 TEST_F(SceneTest, TemplatesThatFanOutStopAtTheObjectLimit) {
   TempDir tmp;
+  Assets::SetRoot(tmp.dir.string());  // the templates are content; the fixture's teardown resets it
   for (int i = 0; i < 22; ++i) {
-    const std::string next = (tmp.dir / ("Fan" + std::to_string(i + 1) + ".json")).string();
+    const std::string next = "./Fan" + std::to_string(i + 1) + ".json";
     tmp.Write("Fan" + std::to_string(i),
               i == 21 ? R"({"name": "Leaf"})"
                       : R"({"name": "Fan", "children": [{"template": ")" + next +
                             R"("}, {"template": ")" + next + R"("}]})");
   }
-  const std::string file = tmp.Write("Bad", R"({"name": "Bad", "objects": [{"template": ")" +
-                                                (tmp.dir / "Fan0.json").string() + R"("}]})");
+  const std::string file =
+      tmp.Write("Bad", R"({"name": "Bad", "objects": [{"template": "./Fan0.json"}]})");
   Log::ClearHistory();
   EXPECT_FALSE(SceneManager::LoadScene(file));
   const std::string errors = LoggedErrors();
