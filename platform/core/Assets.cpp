@@ -14,8 +14,6 @@ namespace ws::Assets {
 namespace {
 
 constexpr std::string_view kDataPrefix = "content/";
-constexpr const char* kSourceRootFile = "worksite-source-root";
-constexpr int kSourceRootLevels = 4;  // the executable's folder and three above it
 
 struct State {
   std::mutex mutex;
@@ -32,6 +30,10 @@ bool IsContentRoot(const fs::path& folder) {
   std::error_code ec;
   return fs::is_regular_file(folder / "config" / "build.json", ec);
 }
+
+#ifndef __EMSCRIPTEN__
+constexpr const char* kSourceRootFile = "worksite-source-root";
+constexpr int kSourceRootLevels = 4;  // the executable's folder and three above it
 
 // The checkout a developer build was configured from. The build folder holds its path
 // in a file read at run time rather than a path compiled into the binary, so an
@@ -51,6 +53,7 @@ std::string SourceTreeContent(const fs::path& exeFolder) {
   }
   return "";
 }
+#endif
 
 }  // namespace
 
