@@ -49,6 +49,8 @@ void ControlPanel::DriveRope() {
   if (!Rope) return;
   m_fRopeExtension = std::clamp(m_fRopeExtension, 0.0f, std::max(0.0f, Rope->extensibleLength));
   Rope->Extend(m_fRopeExtension - Rope->currentExtension());
+  // A rope that stopped paying out over a resting hook keeps the demand with it.
+  m_fRopeExtension = std::min(m_fRopeExtension, Rope->currentExtension());
 }
 
 void ControlPanel::Reflect(TypeBuilder<ControlPanel>& t) {

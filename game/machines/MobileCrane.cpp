@@ -76,6 +76,8 @@ void MobileCrane::DriveRope() {
     m_fRopeExtension -= dt * (RopeExtensionSpeed - RopeShortenSpeed);
   m_fRopeExtension = std::clamp(m_fRopeExtension, 0.0f, std::max(0.0f, Rope->extensibleLength));
   Rope->Extend(m_fRopeExtension - Rope->currentExtension());
+  // A rope that stopped paying out over a resting hook keeps the demand with it.
+  m_fRopeExtension = std::min(m_fRopeExtension, Rope->currentExtension());
 }
 
 void MobileCrane::Reflect(TypeBuilder<MobileCrane>& t) {

@@ -8,7 +8,8 @@
 // -10), so a part may pass a limit by less than one increment and then stops moving
 // that way. The rope is driven by a demanded extension that is clamped to the rope's
 // range and applied every step, also without input; it starts at 0, so the first step
-// hauls the rope fully in.
+// hauls the rope fully in. The demand never runs ahead of what the rope pays out, so
+// with the hook resting on the ground HOOK DN holds it there and HOOK UP lifts at once.
 //
 // The crane never shows or hides controls and never reports to the mission. Its four
 // parts are required, and so is `projector` when `position` is set: a crane missing

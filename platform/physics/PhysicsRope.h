@@ -6,7 +6,8 @@
 // the anchor sits on a body the rope pulls that body too.
 //
 // points() holds segments + 1 world points from the anchor to the load end, updated
-// every physics step. The rope draws itself through them as a line every frame, unless
+// every physics step; a rope whose load end rests with more than maxSlack of slack pays
+// out no more. The rope draws itself through them as a line every frame, unless
 // drawLine is off.
 #pragma once
 
@@ -33,13 +34,22 @@ class PhysicsRope final : public Component {
   float width = 0.05f;          // metres, for drawing
   Color color{0.12f, 0.12f, 0.13f, 1};  // of the drawn line
   bool drawLine = true;                 // off when another component draws the rope
+  // Metres of slack beyond which Extend pays out no more while the load end rests: a
+  // hook (or its load) on the ground stays where it is, and hauling in lifts it at once
+  // instead of first taking in all the rope paid out meanwhile. Below zero: no limit.
+  float maxSlack = 1;
 
   float currentExtension() const { return extension; }
   // Pays out (positive) or hauls in (negative) by `signedIncrement` metres, clamped to
-  // [0, extensibleLength].
+  // [0, extensibleLength]; paying out also stops at `maxSlack`.
   void Extend(float signedIncrement);
   // Length now: length + extension.
   float totalLength() const;
+  // Length now less the straight distance between the rope's ends at the last physics
+  // step: how far the load end could drop before the rope pulls. 0 before the first step.
+  float slack() const;
+  // The load end has a body and it stands still (on the ground, or on a load).
+  bool resting() const;
 
   const std::vector<Vector3>& points() const { return points_; }
 

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "game/machines/AttachOnCollision.h"
+#include "game/machines/HookSlings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Value.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -111,4 +115,126 @@ TEST_F(CraneTemplateTest, AHeldLoadRestsOnTheGroundInsteadOfSinking) {
   EXPECT_GE(lowest, -0.02f) << "the load stops on the ground";
   EXPECT_LE(lowest, 0.3f) << "and the hook does bring it down onto it";
   Input::SetAxis("MCRope", 0);
+}
+
+// A load of level 1 as the level describes it (its colliders, body and shapes; the
+// level's other components are not part of this test), written as a template file.
+GameObject* LevelOneLoad(const std::string& name, Vector3 at) {
+  std::string text, error;
+  std::ifstream file(Template::ResolvePath("Level01"));
+  text.assign(std::istreambuf_iterator<char>(file), {});
+  JsonParseResult level = ParseJson(text);
+  EXPECT_TRUE(level.ok()) << level.error;
+  // Depth-first search by name.
+  std::function<const Value*(const Value&)> find = [&](const Value& o) -> const Value* {
+    if (const Value* n = o.find("name"); n && n->isString() && n->asString() == name) return &o;
+    if (const Value* kids = o.find("children"))
+      for (const Value& k : kids->asArray())
+        if (const Value* hit = find(k)) return hit;
+    return nullptr;
+  };
+  const Value* found = find(level.value);
+  EXPECT_NE(found, nullptr) << name;
+  if (!found) return nullptr;
+  Value load = *found;
+  std::function<void(Value&)> strip = [&](Value& o) {
+    if (Value* comps = o.find("components")) {
+      ValueArray kept;
+      for (const Value& c : comps->asArray()) {
+        const std::string& type = c.find("type")->asString();
+        if (type == "BoxCollider" || type == "Rigidbody" || type == "MeshRenderer")
+          kept.push_back(c);
+      }
+      *comps = Value(kept);
+    }
+    if (Value* kids = o.find("children"))
+      for (Value& k : kids->asArray()) strip(k);
+  };
+  strip(load);
+  const std::string path = ::testing::TempDir() + "/LevelOne" + name + ".json";
+  std::ofstream(path) << ToJson(load);
+  Template t = Template::Load(path, error);
+  EXPECT_TRUE(t) << error;
+  return t ? Instantiate(t, at, Quaternion(1, 0, 0, 0), nullptr) : nullptr;
+}
+
+// Each of level 1's loads, lowered onto the ground and on down for a long while: it is
+// picked, rests on the ground without sinking, the hook stays above it, the slings run
+// from the hook to its top (a spreader over the container) and HOOK UP lifts it at once,
+// however long HOOK DN was held.
+struct LoadRow {
+  const char* name;
+  float height;  // metres from the load's bottom to its origin (its top)
+  int legs;      // slings from the hook
+  int spreader;  // beams of a spreader frame
+};
+
+struct LevelOneLoads : CraneTemplateTest, ::testing::WithParamInterface<LoadRow> {};
+
+TEST_P(LevelOneLoads, RestOnTheGroundUnderTheHookAndLiftAtOnce) {
+  const LoadRow& row = GetParam();
+  const Vector3 hook = Part("Hook").position();
+  GameObject* load = LevelOneLoad(row.name, {hook.x, row.height, hook.z});
+  ASSERT_NE(load, nullptr);
+  load->GetComponent<BoxCollider>()->SetEnabled(true);  // as the level does on its turn
+  auto* hookLogic = Part("Hook").gameObject().GetComponent<AttachOnCollision>();
+  auto* slings = Part("Hook").gameObject().GetComponent<HookSlings>();
+  ASSERT_NE(slings, nullptr);
+  auto bottom = [&] {
+    float lowest = 1e9f;
+    for (MeshRenderer* r : load->GetComponentsInChildren<MeshRenderer>())
+      lowest = std::min(lowest, r->bounds().min().y);
+    return lowest;
+  };
+
+  Input::SetAxis("MCRope", 1);
+  Run(12);
+  Input::SetAxis("MCRope", 0);
+  ASSERT_EQ(hookLogic->picked.get(), load);
+  EXPECT_NEAR(bottom(), 0, 0.03f) << "rests on the ground, not in it";
+  const float top = load->transform().position().y;
+  EXPECT_GT(Part("Hook").position().y, top) << "the hook stops over the load";
+
+  int legs = 0, beams = 0;
+  for (const HookSlings::Segment& s : slings->segments()) {
+    if (s.spreader) {
+      ++beams;
+      continue;
+    }
+    ++legs;
+    EXPECT_LT(glm::distance(s.a, Part("Hook/Shank").position()), 1e-3f) << "from the hook";
+    EXPECT_NEAR(s.b.y, top, 0.15f) << "to the load's top";
+  }
+  EXPECT_EQ(legs, row.legs);
+  EXPECT_EQ(beams, row.spreader);
+
+  Input::SetAxis("MCRope", -1);
+  Run(1);
+  Input::SetAxis("MCRope", 0);
+  EXPECT_GT(bottom(), 0.3f) << "HOOK UP lifts at once, not after hauling in idle rope";
+}
+
+INSTANTIATE_TEST_SUITE_P(Level01, LevelOneLoads,
+                         ::testing::Values(LoadRow{"Pipes", 0.9f, 4, 0},
+                                           LoadRow{"Bricks", 1.1f, 4, 0},
+                                           LoadRow{"Container", 2.5f, 4, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CraneTemplateTest, SlingsShowOnlyWhileALoadIsHeld) {
+  auto* slings = Part("Hook").gameObject().GetComponent<HookSlings>();
+  ASSERT_NE(slings, nullptr);
+  Run(0.5f);
+  EXPECT_TRUE(slings->segments().empty()) << "nothing on the hook";
+  const Vector3 hook = Part("Hook").position();
+  GameObject* load = LevelOneLoad("Pipes", {hook.x, 0.9f, hook.z});
+  ASSERT_NE(load, nullptr);
+  auto* hookLogic = Part("Hook").gameObject().GetComponent<AttachOnCollision>();
+  Input::SetAxis("MCRope", 1);
+  Run(4);
+  Input::SetAxis("MCRope", 0);
+  ASSERT_EQ(hookLogic->picked.get(), load);
+  EXPECT_FALSE(slings->segments().empty());
+  hookLogic->Detach(&load->transform());
+  Run(1);
+  EXPECT_TRUE(slings->segments().empty()) << "gone with the release";
 }
