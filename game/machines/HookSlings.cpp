@@ -7,7 +7,6 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/RenderPrimitives.h"
 
 namespace ws {
@@ -61,7 +60,6 @@ void HookSlings::LateUpdate() {
     }
     for (int i = 0; i < legs; ++i) segments_.push_back({top, corners[i], false});
   }
-  if (Graphics::headless()) return;  // the lines would only be thrown away
   for (const Segment& s : segments_)
     RenderPrimitives::Line(s.a, s.b, s.spreader ? spreaderColor : color,
                            s.spreader ? spreaderWidth : width);

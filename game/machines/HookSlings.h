@@ -7,9 +7,8 @@
 //
 // Callbacks: Start (checks `hook`), LateUpdate (after the hook and load moved). Reads
 // hook->picked and the load's first enabled BoxCollider; writes nothing in the scene and
-// submits thin lines to RenderPrimitives (not in headless mode, where only segments()
-// is kept). A load without a box collider gets one leg to its origin. `hook` is
-// required: without it the component logs one error at Start and draws nothing.
+// submits thin lines to RenderPrimitives. A load without a box collider gets one leg to its origin.
+// `hook` is required: without it the component logs one error at Start and draws nothing.
 #pragma once
 
 #include <vector>

@@ -121,7 +121,9 @@ TEST_F(CraneTemplateTest, AHeldLoadRestsOnTheGroundInsteadOfSinking) {
 // level's other components are not part of this test), written as a template file.
 GameObject* LevelOneLoad(const std::string& name, Vector3 at) {
   std::string text, error;
-  std::ifstream file(Template::ResolvePath("Level01"));
+  std::string levelFile;
+  EXPECT_TRUE(Template::ResolvePath("Level01", levelFile, error)) << error;
+  std::ifstream file(levelFile);
   text.assign(std::istreambuf_iterator<char>(file), {});
   JsonParseResult level = ParseJson(text);
   EXPECT_TRUE(level.ok()) << level.error;
@@ -151,11 +153,17 @@ GameObject* LevelOneLoad(const std::string& name, Vector3 at) {
       for (Value& k : kids->asArray()) strip(k);
   };
   strip(load);
+  // Placed at `at`, and loaded beside the crane as a scene of its own.
+  ValueObject transform;
+  transform.emplace_back("position", Value(ValueArray{Value(at.x), Value(at.y), Value(at.z)}));
+  *load.find("transform") = Value(transform);
+  ValueObject scene;
+  scene.emplace_back("name", Value("LevelOne" + name));
+  scene.emplace_back("objects", Value(ValueArray{load}));
   const std::string path = ::testing::TempDir() + "/LevelOne" + name + ".json";
-  std::ofstream(path) << ToJson(load);
-  Template t = Template::Load(path, error);
-  EXPECT_TRUE(t) << error;
-  return t ? Instantiate(t, at, Quaternion(1, 0, 0, 0), nullptr) : nullptr;
+  std::ofstream(path) << ToJson(Value(scene));
+  EXPECT_TRUE(SceneManager::LoadScene(path, LoadSceneMode::Additive));
+  return GameObject::Find(name);
 }
 
 // Each of level 1's loads, lowered onto the ground and on down for a long while: it is
