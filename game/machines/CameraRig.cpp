@@ -51,7 +51,8 @@ void CameraRig::Start() {
   levelPosition_ = camera_->position();
   levelRotation_ = camera_->rotation();
   // The orbit first looks the way the level view does, from its own distance.
-  const Vector3 offset = levelPosition_ - target->position();
+  const Vector3 seen = levelCamera ? levelCamera->transform().position() : levelPosition_;
+  const Vector3 offset = seen - target->position();
   if (const float length = glm::length(offset); length > 1e-3f) {
     pitch = glm::degrees(std::asin(std::clamp(offset.y / length, -1.0f, 1.0f)));
     yaw = glm::degrees(std::atan2(-offset.x, -offset.z));
@@ -105,6 +106,10 @@ void CameraRig::Enter(CameraView next) {
         c->SetEnabled(false);
         paused_.emplace_back(c.get());
       }
+    if (levelCamera && levelCamera->enabled()) {
+      levelCamera->SetEnabled(false);
+      paused_.emplace_back(levelCamera.get());
+    }
   }
   view = next;
   pinchSpan_ = 0;
@@ -206,7 +211,8 @@ void CameraRig::PlaceOrbit(float blend) {
   const Vector3 wanted = focus_ - ViewFraming::OrbitForward(pitch, yaw) * distance;
   Vector3 eye = wanted;
   // A solid thing between the working point and the camera brings the camera in front of
-  // it; triggers and the working point's own colliders (the hook, its load) are looked past.
+  // it; triggers, the working point's own colliders (the hook, its load) and the machine's
+  // (a vehicle's body round its forks) are looked past.
   const Vector3 ray = wanted - goal;
   const float length = glm::length(ray);
   if (length > 1e-3f) {
@@ -215,7 +221,8 @@ void CameraRig::PlaceOrbit(float blend) {
     for (int i = 0; i < kMaxRayHits; ++i) {
       RaycastHit hit;
       if (!Physics::Raycast(goal + dir * travelled, dir, hit, length - travelled)) break;
-      const bool own = hit.transform && hit.transform->IsChildOf(*target);
+      const bool own = hit.transform && (hit.transform->IsChildOf(*target) ||
+                                         (machine && hit.transform->IsChildOf(*machine)));
       if ((hit.collider && hit.collider->isTrigger) || own) {
         travelled += hit.distance + 0.01f;
         continue;
@@ -263,6 +270,8 @@ void CameraRig::Reflect(TypeBuilder<CameraRig>& t) {
   t.Field("target", &CameraRig::target, kRequired);
   t.Field("cab", &CameraRig::cab);
   t.Field("cabEye", &CameraRig::cabEye);
+  t.Field("levelCamera", &CameraRig::levelCamera);
+  t.Field("machine", &CameraRig::machine);
   t.Field("button", &CameraRig::button);
   t.Field("hud", &CameraRig::hud);
   t.Field("view", &CameraRig::view);

@@ -6,7 +6,9 @@
 //
 //   Level  the level's own view, the default: the rig leaves the camera to the view
 //          component before it on its object (CraneView put the camera there; HeliView
-//          follows the helicopter) and puts the camera back where that view had it.
+//          follows the helicopter) and puts the camera back where that view had it. A
+//          vehicle's own camera that outranks the gameplay camera (`levelCamera`) shows
+//          this view instead; the other views switch it off and this one on again.
 //   Orbit  around the working point: a one-finger drag on free screen space (or a
 //          right-drag of the mouse) turns it, a pinch (or the wheel) zooms it.
 //   Cab    the operator's seat: the eye at `cabEye` in `cab`'s frame (skipped without a
@@ -18,8 +20,9 @@
 // stays on screen and clear of the pads whatever the machine does. The orbit centre
 // follows the working point (`follow`), the camera stays `minHeight` above
 // `groundHeight` and is pulled in front of solid colliders between it and the working
-// point. Switching away from Level switches the other components of the rig's object
-// off, and back on on the way back.
+// point (not the working point's own, nor those under `machine`, which it looks past). Switching
+// away from Level switches the other components of the rig's object off, and back on on the way
+// back.
 //
 // Callbacks: Start (finds the camera and the button, takes the orbit's first pitch and
 // yaw from the level view's direction to the working point), LateUpdate (gestures, framing, camera
@@ -48,6 +51,8 @@ class CameraRig : public Component {
   Ref<Transform> target;       // the working point
   Ref<Transform> cab;          // the operator's seat; empty: no cab view
   Vector3 cabEye{0, 1.2f, 0};  // metres in cab's frame: the operator's eyes
+  Ref<Camera> levelCamera;     // a vehicle's camera showing the level view; empty: none
+  Ref<Transform> machine;      // its colliders never pull the camera in; empty: none
   std::string button = "/Canvas/GamePlay/TopBar/CameraButton";  // absolute path in the menus
   std::vector<std::string> hud{"/Canvas/Controls", "/Canvas/GamePlay"};  // roots to keep clear of
   CameraView view = CameraView::Level;  // the view now; the button cycles it

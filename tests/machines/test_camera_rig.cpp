@@ -294,6 +294,27 @@ TEST_F(RigLevel, WorldMarkersFollowEveryView) {
   }
 }
 
+TEST_F(RigLevel, AVehicleCameraShowsTheLevelViewAndStepsAsideForTheOthers) {
+  GameObject* chase = GameObject::Create("ChaseCam");
+  chase->transform().SetPositionAndRotation({0, 6, -8}, EulerToQuaternion({25, 0, 0}));
+  Camera* chaseCam = chase->AddComponent<Camera>();
+  chaseCam->depth = 2;  // outranks the gameplay camera
+  rig->levelCamera = chaseCam;
+  Frames(1);
+  EXPECT_EQ(Camera::active(), chaseCam);
+  Click();
+  EXPECT_EQ(rig->view, CameraView::Orbit);
+  EXPECT_FALSE(chaseCam->enabled());
+  EXPECT_EQ(Camera::active(), camera->GetComponent<Camera>());
+  ExpectFramed();
+  Click();  // cab
+  EXPECT_FALSE(chaseCam->enabled());
+  Click();  // the level view again: the vehicle's camera
+  EXPECT_EQ(rig->view, CameraView::Level);
+  EXPECT_TRUE(chaseCam->enabled());
+  EXPECT_EQ(Camera::active(), chaseCam);
+}
+
 TEST_F(RigLevel, DragTurnsPinchAndWheelZoomButNotFromAButton) {
   Click();
   ASSERT_EQ(rig->view, CameraView::Orbit);
