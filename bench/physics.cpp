@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsRope.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 
 using namespace ws;
 

@@ -297,6 +297,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   FlushDestroyed();
   inFrame_ = false;
   RunHooks(im, FramePhase::Render);
+  RunHooks(im, FramePhase::AfterRender);
 }
 
 // ---- destruction

@@ -30,12 +30,13 @@ class TimedCalls;
 class RoutineScheduler;
 
 enum class FramePhase {
-  Input,       // before anything else in the frame
-  FixedStep,   // once per fixed step, after every FixedUpdate (the physics step)
-  Contacts,    // once per fixed step, after FixedStep (contact callbacks)
-  Tweens,      // after routines and timed calls
-  EndOfFrame,  // after LateUpdate, before deferred destruction
-  Render,      // last
+  Input,        // before anything else in the frame
+  FixedStep,    // once per fixed step, after every FixedUpdate (the physics step)
+  Contacts,     // once per fixed step, after FixedStep (contact callbacks)
+  Tweens,       // after routines and timed calls
+  EndOfFrame,   // after LateUpdate, before deferred destruction
+  Render,       // the frame is drawn
+  AfterRender,  // last: what was put on only for drawing comes off
   Count
 };
 

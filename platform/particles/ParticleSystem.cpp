@@ -8,8 +8,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/RenderPrimitives.h"
 
 namespace ws {
 
@@ -17,6 +15,23 @@ void ParticleEmission::Reflect(TypeBuilder<ParticleEmission>& t) {
   t.Field("enabled", &ParticleEmission::enabled);
   t.Field("rateOverTime", &ParticleEmission::rateOverTime);
 }
+
+namespace {
+std::vector<ParticleSystem*>& Enabled() {
+  static std::vector<ParticleSystem*> systems;
+  return systems;
+}
+void Forget(ParticleSystem* system) { std::erase(Enabled(), system); }
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() { return Enabled(); }
+
+ParticleSystem::~ParticleSystem() { Forget(this); }
+void ParticleSystem::OnEnable() {
+  Forget(this);  // once, however often it is enabled
+  Enabled().push_back(this);
+}
+void ParticleSystem::OnDisable() { Forget(this); }
 
 void ParticleSystem::Awake() {
   state_ = randomSeed ? randomSeed : 1;
@@ -72,14 +87,6 @@ void ParticleSystem::Update() {
     }
     Simulate(dt);
   }
-  // Drawn from here, where the particles are final for the frame (and still while the
-  // game is paused); hit callbacks may have destroyed the system.
-  if (!IsDestroying()) Draw();
-}
-
-void ParticleSystem::Draw() const {
-  for (const Particle& p : particles_)
-    RenderPrimitives::Billboard(p.position, p.size, p.color);  // a soft round dot
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -5,9 +5,9 @@
 // object's components as OnParticleCollision(hit object, count) and to the hit
 // object's components as OnParticleCollision(this object, count).
 //
-// Simulated every frame in game time (time scale 0 freezes it). Drawn every frame as
-// camera-facing soft dots of each particle's size and colour; particles() is the live
-// list.
+// Simulated every frame in game time (time scale 0 freezes it). The render side draws
+// the enabled systems (enabledSystems) every frame as camera-facing soft dots of each
+// particle's size and colour; particles() is the live list.
 #pragma once
 
 #include <cstdint>
@@ -61,12 +61,17 @@ class ParticleSystem : public Component {
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
 
+  // The systems enabled on active objects, in the order they were enabled.
+  static const std::vector<ParticleSystem*>& enabledSystems();
+
+  ~ParticleSystem() override;
   static void Reflect(TypeBuilder<ParticleSystem>& t);
 
  private:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
-  void Draw() const;
   void Spawn();
   float Random01();
   void Simulate(float dt);

@@ -4,13 +4,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsScene.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace ws {
 
+namespace {
+MeshSources& Sources() {
+  static MeshSources sources;
+  return sources;
+}
+}  // namespace
+
+void MeshCollider::SetMeshSources(MeshSources sources) { Sources() = std::move(sources); }
+
 void MeshCollider::OnEnable() {
-  if (!sharedMesh)
-    if (auto* r = GetComponent<MeshRenderer>()) sharedMesh = r->mesh;
+  if (!sharedMesh && Sources().drawnOn) sharedMesh = Sources().drawnOn(gameObject());
   Collider::OnEnable();
 }
 
@@ -22,7 +29,7 @@ void MeshCollider::Describe(const Vector3& scale, ColliderShape& out) const {
 }
 
 void MeshCollider::SetMeshName(const std::string& name) {
-  sharedMesh = Mesh::BuiltIn(name);
+  sharedMesh = Sources().builtIn ? Sources().builtIn(name) : nullptr;
   if (!sharedMesh && !name.empty())
     Log::Error("MeshCollider on " + gameObject().path() + ": unknown mesh \"" + name +
                "\" (built-in shapes: Cube, Sphere, Cylinder, Cone, Capsule, Plane, Quad)");

@@ -30,9 +30,6 @@ PhysicsScene& PhysicsScene::Get() {
 PhysicsScene::PhysicsScene() : world_(std::make_unique<bullet::World>()) {
   // Loading the settings file sets the gravity again; it cannot run from here.
   world_->SetGravity(CurrentPhysicsSettings().gravity);
-  // The renderer's hooks first, now and after every reset (reset hooks run in the order
-  // they were added): interpolated poses are undone after the frame is drawn.
-  Graphics::EnsureHooked();
   InstallHooks();
   // Engine::Reset clears every hook before it runs the reset hooks.
   Engine::AddResetHook([] { Get().Clear(); });
@@ -44,11 +41,10 @@ void PhysicsScene::InstallHooks() {
   Engine& e = Engine::Get();
   e.AddHook(FramePhase::FixedStep, [] { Get().Step(Time::fixedDeltaTime()); });
   e.AddHook(FramePhase::Contacts, [] { Get().DeliverContacts(); });
-  // After LateUpdate and before the Render phase, whatever order the hooks were added in.
-  e.AddHook(FramePhase::EndOfFrame, [] { Get().DrawRopes(); });
+  // Shown from after LateUpdate until the frame is drawn, whatever order the hooks of
+  // either phase were added in.
   e.AddHook(FramePhase::EndOfFrame, [] { Get().ShowInterpolated(); });
-  // After the renderer's own Render hook (see the constructor).
-  e.AddHook(FramePhase::Render, [] { Get().RestoreShown(); });
+  e.AddHook(FramePhase::AfterRender, [] { Get().RestoreShown(); });
 }
 
 void PhysicsScene::Clear() {

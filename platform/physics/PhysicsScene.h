@@ -16,10 +16,13 @@
 // started, enabled components of both objects (and of the bodies' objects). Components
 // that do not override a callback are skipped once their base implementation has run,
 // and events nobody on either side listens to are not queued at all.
-// Each frame at FramePhase::EndOfFrame the ropes submit their lines for drawing.
+// The world draws nothing itself: the render side reads the ropes (ForEachRope) and
+// their points. Interpolated bodies show their blended pose from FramePhase::EndOfFrame
+// until the frame is drawn (FramePhase::AfterRender).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +34,7 @@
 namespace ws {
 
 class Collider;
-class Mesh;
+class MeshGeometry;
 class PhysicsRope;
 class Rigidbody;
 
@@ -43,7 +46,7 @@ struct ColliderShape {
   float radius = 0.5f;
   float height = 2;
   int axis = 1;
-  const Mesh* mesh = nullptr;
+  const MeshGeometry* mesh = nullptr;
   uint64_t meshRevision = 0;
   Vector3 meshScale{1, 1, 1};
   bool operator==(const ColliderShape&) const = default;
@@ -77,6 +80,8 @@ class PhysicsScene {
   void Remove(Rigidbody& rb);
   void Add(PhysicsRope& r);
   void Remove(PhysicsRope& r);
+  // Calls `visit` on every rope in the world, in the order they came in.
+  void ForEachRope(const std::function<void(const PhysicsRope&)>& visit) const;
 
   // Brings the world up to date with the components (step 1 above).
   void Sync();
@@ -84,10 +89,8 @@ class PhysicsScene {
   void Step(float dt);
   // Delivers the events of the last Step.
   void DeliverContacts();
-  // Submits the ropes' lines for this frame (FramePhase::EndOfFrame).
-  void DrawRopes() const;
   // Interpolated bodies: their transforms show the blended pose while the frame is
-  // drawn (FramePhase::EndOfFrame until after the Render phase), then the physics pose.
+  // drawn (FramePhase::EndOfFrame until FramePhase::AfterRender), then the physics pose.
   void ShowInterpolated();
   void RestoreShown();
 

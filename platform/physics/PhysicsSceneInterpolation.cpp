@@ -1,5 +1,5 @@
 // What is shown between physics steps: interpolated bodies' blended poses while the
-// frame is drawn, and the ropes' lines.
+// frame is drawn, and the ropes for the render side to draw.
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsSceneRecords.h"
 
@@ -7,13 +7,14 @@ namespace ws {
 
 using namespace physics_scene;
 
-// ------------------------------------------------------------------ drawing
+// ------------------------------------------------------------------ ropes
 
-void PhysicsScene::DrawRopes() const {
+void PhysicsScene::ForEachRope(const std::function<void(const PhysicsRope&)>& visit) const {
   for (const auto& rp : ropes_)
-    if (rp && rp->rope->drawLine && rp->rope->points_.size() >= 2)
-      RenderPrimitives::Polyline(rp->rope->points_, rp->rope->color, rp->rope->width);
+    if (rp) visit(*rp->rope);
 }
+
+// ------------------------------------------------------------------ interpolation
 
 // Interpolated bodies are drawn between the poses of the last step's start and end, by
 // the part of a step that game time has run past it, so their motion is smooth when

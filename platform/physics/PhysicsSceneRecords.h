@@ -16,14 +16,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/MeshGeometry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRope.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/RenderPrimitives.h"
 
 namespace ws {
 

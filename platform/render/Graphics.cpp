@@ -14,6 +14,7 @@ struct GraphicsState {
   RenderBackend* backend = &HeadlessBackend::Shared();
   bool hooked = false;
   bool resetHooked = false;
+  std::vector<void (*)()> primitiveSources;
   FrameInput frame;
   Graphics::Stats stats;
   Graphics::TextureUploads uploads;
@@ -32,6 +33,7 @@ GraphicsState& State() {
 
 void RenderPhase() {
   GraphicsState& s = State();
+  for (auto submit : s.primitiveSources) submit();
   UiDrawList& ui = UiDrawList::Current();
   s.lastLines.assign(RenderPrimitives::Lines().begin(), RenderPrimitives::Lines().end());
   s.lastBillboards.assign(RenderPrimitives::Billboards().begin(),
@@ -94,6 +96,8 @@ void EnsureHooked() {
   }
   AddRenderHook();
 }
+
+void AddPrimitiveSource(void (*submit)()) { State().primitiveSources.push_back(submit); }
 
 TexturePtr CaptureNow() { return State().backend->Capture(lastFrame()); }
 

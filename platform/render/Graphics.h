@@ -60,6 +60,10 @@ void SetBackend(RenderBackend* backend);
 RenderBackend* backend();
 // Adds the Render hook once; called by the render types themselves.
 void EnsureHooked();
+// Adds `submit`, which every Render phase calls first to submit the immediate
+// primitives of what has no renderer of its own (ropes, particles): the render side of
+// other facilities registers its drawing here as the program starts. Kept for the run.
+void AddPrimitiveSource(void (*submit)());
 // Renders the scene as it is now (the last frame's UI and primitives) and returns the
 // pixels; nullptr when the backend cannot read back (headless).
 TexturePtr CaptureNow();

@@ -1,6 +1,5 @@
 #include "platform/render/Mesh.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -86,11 +85,6 @@ Bounds Bounds::Transformed(const Matrix4& m) const {
 
 Mesh::~Mesh() {
   if (gpuId != 0 && detail::GpuRelease().mesh) detail::GpuRelease().mesh(gpuId);
-}
-
-uint64_t Mesh::NextRevision() {
-  static std::atomic<uint64_t> next{1};
-  return next++;
 }
 
 void Mesh::RecalculateBounds() {

@@ -1,8 +1,6 @@
-// Triangle meshes and the built-in shapes made in code.
-//
-// Winding: a triangle's front face is the one seen with its vertices in clockwise
-// order; in the engine's left-handed coordinates cross(b - a, c - a) then points along
-// the outward normal. Every built-in shape has unit normals and texture coordinates in
+// Triangle meshes as the renderer draws them, and the built-in shapes made in code. The
+// arrays, the winding and the revision are MeshGeometry's (platform/core), which mesh
+// colliders read too. Every built-in shape has unit normals and texture coordinates in
 // [0, 1], is centred on the origin and uses the customary sizes (box 1 m, sphere
 // diameter 1 m, cylinder and capsule 2 m tall with radius 0.5 m, cone 1 m tall with
 // radius 0.5 m, plane 10 x 10 m facing +y, quad 1 x 1 m facing -z).
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/MeshGeometry.h"
 
 namespace ws {
 
@@ -29,14 +28,8 @@ struct Bounds {
   Bounds Transformed(const Matrix4& m) const;
 };
 
-class Mesh {
+class Mesh : public MeshGeometry {
  public:
-  std::string name;
-  std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;     // one per vertex
-  std::vector<Vector2> uv;          // one per vertex
-  std::vector<uint32_t> triangles;  // three vertex indices per triangle
-
   // Optional coarser stand-in of the same shape, drawn into the shadow map and in
   // place of this mesh where the object is small on screen (RenderSettings). A
   // shadow's outline or a few pixels hide the difference; the vertices cost a fraction.
@@ -49,15 +42,10 @@ class Mesh {
   void RecalculateBounds();
   // Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
-  // Call after changing the arrays so the renderer uploads them again.
-  void MarkChanged() { revision_ = NextRevision(); }
-  // Unique across all meshes, so it also tells a new mesh from one freed at the same address.
-  uint64_t revision() const { return revision_; }
-  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
 
   // Opaque id of the GPU copy (0: none), owned by the renderer.
   mutable uint32_t gpuId = 0;
-  ~Mesh();
+  ~Mesh() override;
 
   // ---- Built-in shapes (new mesh each call) ----
   static std::shared_ptr<Mesh> Box(const Vector3& size = {1, 1, 1});
@@ -78,8 +66,6 @@ class Mesh {
  private:
   Bounds bounds_;
   float boundingRadius_ = 0;
-  static uint64_t NextRevision();
-  uint64_t revision_ = NextRevision();
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -172,7 +172,7 @@ TEST_F(Particles, DrawnAsDotsEveryFrameWhateverTheBackend) {
     SCOPED_TRACE(r.name);
     SetUp();
     RecordingBackend backend;
-    if (r.backend) Graphics::SetBackend(&backend);
+    Graphics::SetBackend(r.backend ? &backend : nullptr);  // as the runner sets one
     const uint64_t headlessBefore = HeadlessBackend::Shared().framesTaken();
     ParticleSystem* ps = System();
     ps->collision = false;
@@ -193,7 +193,9 @@ TEST_F(Particles, DrawnAsDotsEveryFrameWhateverTheBackend) {
     EXPECT_EQ(backend.billboards.size(), r.backend ? 20u : 0u);
     for (size_t i = 0; i < 20; ++i) {
       const auto& q = quads[i];
-      if (r.backend) EXPECT_EQ(backend.billboards[i].position, q.position);
+      if (r.backend) {
+        EXPECT_EQ(backend.billboards[i].position, q.position);
+      }
       EXPECT_EQ(q.position, ps->particles()[i].position);
       EXPECT_NEAR(q.size, 0.4f, 0.01f);
       EXPECT_NEAR(q.color.r, 0.5f, 0.01f);

@@ -207,7 +207,7 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsWhateverTheBackend) {
     SCOPED_TRACE(r.name);
     SetUp();
     LineRecorder backend;
-    if (r.backend) Graphics::SetBackend(&backend);
+    Graphics::SetBackend(r.backend ? &backend : nullptr);  // as the runner sets one
     const uint64_t headlessBefore = HeadlessBackend::Shared().framesTaken();
     GameObject* crane = GameObject::Create("Crane");
     crane->transform().SetPosition({0, 10, 0});
@@ -230,7 +230,9 @@ TEST_F(PhysicsBodies, RopeIsDrawnAsItsSegmentsWhateverTheBackend) {
       EXPECT_EQ(l.b, rope->points()[i + 1]);
       EXPECT_FLOAT_EQ(l.width, 0.08f);
       EXPECT_FLOAT_EQ(l.color.g, 0.5f);
-      if (r.backend) EXPECT_EQ(backend.lines[i].a, l.a);
+      if (r.backend) {
+        EXPECT_EQ(backend.lines[i].a, l.a);
+      }
     }
     if (expected) {
       EXPECT_NEAR(glm::distance(lines.front().a, crane->transform().position()), 0, 1e-3f);
