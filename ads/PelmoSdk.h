@@ -28,6 +28,7 @@
 #include "ads/SequencePlayer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/scene/Template.h"
 
 namespace ws {

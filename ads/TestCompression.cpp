@@ -1,5 +1,7 @@
 #include "ads/TestCompression.h"
 
+#include "platform/core/Reflection.h"
+
 namespace ws {
 
 void TestCompression::Reflect(TypeBuilder<TestCompression>&) {}

@@ -1,6 +1,7 @@
 #include "app/demo/Ticker.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 
 namespace ws {
 

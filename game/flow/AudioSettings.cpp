@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Preferences.h"
+#include "platform/core/Reflection.h"
 
 namespace ws {
 

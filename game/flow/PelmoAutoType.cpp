@@ -1,5 +1,8 @@
 #include "game/flow/PelmoAutoType.h"
 
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+
 namespace ws {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/flow/SplashScene.h"
 
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 
 namespace ws {

@@ -37,6 +37,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Rect.h"
 
 namespace ws {

@@ -139,6 +139,8 @@ Routine ExcavatorControl::ColliderBackAfter(float seconds) {
   if (BoxCollider* c = bucketCollider()) c->SetEnabled(true);
 }
 
+GameObject* ExcavatorControl::held() const { return held_.get(); }
+
 void ExcavatorControl::Reflect(TypeBuilder<ExcavatorControl>& t) {
   t.Field("body", &ExcavatorControl::body, kRequired);
   t.Field("lBow", &ExcavatorControl::lBow, kRequired);

@@ -74,7 +74,7 @@ class ExcavatorControl : public Component {
   // After 5 s of game time, switches the bucket's box collider on again.
   Routine EnableCollider();
   // The load in the bucket now, or nullptr.
-  GameObject* held() const { return held_.get(); }
+  GameObject* held() const;
 
   static void Reflect(TypeBuilder<ExcavatorControl>& t);
 

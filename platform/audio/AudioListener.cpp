@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Reflection.h"
 
 namespace ws {
 

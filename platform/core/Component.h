@@ -9,14 +9,18 @@
 //   trigger / collision / particle callbacks after each physics step
 // A component never gets a fixed step or a contact callback before its Start.
 // Components that do not override Update/FixedUpdate/LateUpdate cost nothing per frame.
+//
+// Cheap to include: the object, the transform and reflection are declared here only.
+// Include GameObject.h to call GetComponent, Transform.h to use transform(), Routine.h to
+// start a coroutine, and Reflection.h in the .cpp that defines a component's Reflect.
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Object.h"
-#include "platform/core/Routine.h"
+#include "platform/core/RoutineHandle.h"
 
 namespace ws {
 
@@ -25,6 +29,7 @@ class Transform;
 class TypeInfo;
 template <class T>
 class TypeBuilder;
+class Routine;
 // Defined by the physics module.
 class Collider;
 struct Collision;
@@ -46,8 +51,13 @@ class Component : public Object {
   // Start has run (facilities that call back into components skip those that have not).
   bool started() const { return started_; }
 
-  template <class T>
-  T* GetComponent() const;
+  // The first component of type T on this object. G is always GameObject: naming it
+  // through a parameter lets this header leave GameObject incomplete, so only the
+  // callers need GameObject.h.
+  template <class T, class G = GameObject>
+  T* GetComponent() const {
+    return static_cast<G*>(gameObject_)->template GetComponent<T>();
+  }
   bool CompareTag(std::string_view tag) const;
 
   // Timed calls of a reflected operation by name, in game time.
@@ -138,13 +148,4 @@ class Component : public Object {
   static inline uint64_t componentsVersion_ = 0;
 };
 
-}  // namespace ws
-
-#include "platform/core/GameObject.h"
-
-namespace ws {
-template <class T>
-T* Component::GetComponent() const {
-  return gameObject_->GetComponent<T>();
-}
 }  // namespace ws

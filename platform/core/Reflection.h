@@ -12,6 +12,10 @@
 // by name and argument kind, scripts read and write fields. Field values travel as
 // `Value`; ValueCodec<T> converts each field type (numbers, strings, enums by name,
 // vectors, lists, records, references by object path, events).
+//
+// For the .cpp that defines a type's Reflect: it brings GameObject and Transform too,
+// which reference fields and object arguments convert to. Headers that only declare
+// Reflect or register enum names include the light ReflectionFwd.h.
 #pragma once
 
 #include <charconv>
@@ -27,6 +31,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Value.h"
 
@@ -44,30 +49,6 @@ class ReadContext {
   // The object at `path` ("/Root/Child" absolute; relative forms are the loader's).
   virtual GameObject* ResolveObject(std::string_view path) = 0;
 };
-
-// ---------------------------------------------------------------- enums
-// Names of an enum's values, registered with WORKSITE_ENUM(Type, A, B = 5, C).
-template <class E>
-struct EnumNames;  // specialised by WORKSITE_ENUM
-
-struct EnumTable {
-  std::vector<std::pair<std::string, int>> entries;
-  static EnumTable Parse(std::string_view list);  // "A, B = 5, C"
-  const std::string* NameOf(int value) const;
-  bool ValueOf(std::string_view name, int& value) const;
-};
-
-template <class E>
-concept RegisteredEnum = std::is_enum_v<E> && requires {
-  EnumNames<E>::Table();
-};
-
-// The value's name, or its decimal number when it is outside the enum.
-template <RegisteredEnum E>
-std::string EnumToString(E e) {
-  const std::string* n = EnumNames<E>::Table().NameOf(static_cast<int>(e));
-  return n ? *n : std::to_string(static_cast<int>(e));
-}
 
 // ---------------------------------------------------------------- codecs
 template <class T, class = void>
@@ -407,16 +388,6 @@ struct Registrar {
   static const ws::reflect::Registrar<T> WORKSITE_CONCAT(worksite_registrar_, __LINE__){};
 #define WORKSITE_RECORD(T) WORKSITE_COMPONENT(T)
 
-// Enum names: WORKSITE_ENUM(Control, MobileCraneControls, TowerCraneControls, ...).
-// Values follow declaration order from 0 unless written "Name = 5". In a header, at
-// global scope, after the enum.
-#define WORKSITE_ENUM(E, ...)                                                \
-  template <>                                                                \
-  struct ws::EnumNames<E> {                                                  \
-    static const ws::EnumTable& Table() {                                    \
-      static const ws::EnumTable table = ws::EnumTable::Parse(#__VA_ARGS__); \
-      return table;                                                          \
-    }                                                                        \
-  };
-
 #include "platform/core/ReflectionImpl.h"
+// Reference fields (Ref<GameObject>, Transform*) need the object model complete.
+#include "platform/core/GameObject.h"

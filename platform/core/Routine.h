@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/RoutineHandle.h"
 
 namespace ws {
 
@@ -33,15 +34,6 @@ struct WaitUntil {
 struct WaitWhile {
   std::function<bool()> condition;
 };
-
-// Identifies a started routine; empty (id 0) when nothing was started.
-struct RoutineHandle {
-  uint64_t id = 0;
-  explicit operator bool() const { return id != 0; }
-  bool operator==(const RoutineHandle&) const = default;
-};
-// True while the routine has neither finished nor been stopped.
-bool IsRoutineRunning(RoutineHandle handle);
 
 template <class T>
 concept Pollable = requires(const T& t) {

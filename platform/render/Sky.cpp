@@ -1,5 +1,6 @@
 #include "platform/render/Sky.h"
 
+#include "platform/core/Reflection.h"
 #include "platform/render/RenderSettings.h"
 
 namespace ws {

@@ -1,5 +1,6 @@
 #include "platform/tween/PathTween.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"

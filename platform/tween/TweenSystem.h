@@ -22,6 +22,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/InlineCallable.h"
 

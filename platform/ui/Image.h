@@ -7,6 +7,7 @@
 // (Radial90; 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right), clockwise or not.
 #pragma once
 
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiAssets.h"

@@ -20,6 +20,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 

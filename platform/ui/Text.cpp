@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/Reflection.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/RectTransform.h"
 

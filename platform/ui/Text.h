@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Graphic.h"
 

@@ -8,6 +8,7 @@
 
 #include "PromoTestEnv.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "promo/CrossPromo.h"
 #include "promo/PromoIcon2.h"

@@ -1,5 +1,6 @@
 #include "game/chores/helpers/GenericAnimatorController.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 
 namespace ws {
