@@ -8,4 +8,6 @@ int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
   return finish();
 }
 
+int LeaveMain(int status) { return status; }
+
 }  // namespace ws::app

@@ -11,4 +11,10 @@ namespace ws::app {
 
 int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
 
+// The game's main returns through this with its exit status. Natively it gives the
+// status back. In a page, main returns while the frame loop goes on; a run that ended
+// before its loop began (bad options, a setup error) tells the page here, as the end
+// of a loop does (Module.onGameEnd).
+int LeaveMain(int status);
+
 }  // namespace ws::app

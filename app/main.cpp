@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AdsCommands.h"
+#include "app/MainLoop.h"
 #include "app/Runner.h"
 #include "app/ValidateCommand.h"
 
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
     std::cerr << "worksite: " << e.what() << " (see --help)\n";
-    return ws::app::kExitSetupError;
+    return ws::app::LeaveMain(ws::app::kExitSetupError);
   }
-  return ws::app::RunGame(o, std::cout, std::cerr);
+  return ws::app::LeaveMain(ws::app::RunGame(o, std::cout, std::cerr));
 }

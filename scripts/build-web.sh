@@ -2,9 +2,10 @@
 # Builds the browser version of the game (WebGL 2) into build/web/:
 # worksite.html, .js, .wasm and .data.
 #
-# The libraries with code (SDL2, Bullet, pugixml) are built from Debian's source
-# packages with emscripten as static libraries, once, into build/web-deps/ (a cache:
-# delete it to rebuild them). Header-only libraries come from the Debian packages.
+# The libraries with code (SDL2, Bullet, pugixml, GoogleTest) are built from Debian's
+# source packages with emscripten as static libraries, once, into build/web-deps/ (a
+# cache: delete it to rebuild them; it also keeps the compiler cache of the game's
+# objects). Header-only libraries come from the Debian packages.
 # As root the script installs the packages it needs; otherwise it names them.
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ deps=$root/build/web-deps
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(emscripten nodejs cmake ninja-build dpkg-dev libglm-dev nlohmann-json3-dev
-          libcli11-dev libfmt-dev libstb-dev googletest fonts-dejavu-core)
+          libcli11-dev libfmt-dev libstb-dev googletest fonts-dejavu-core ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -86,6 +87,13 @@ mkdir -p "$deps/prefix/include"
 for h in glm nlohmann CLI fmt; do ln -sfn "/usr/include/$h" "$deps/prefix/include/$h"; done
 
 # --- The game --------------------------------------------------------------------------
+# The game's compiled objects are cached beside the libraries (ccache),
+# so that a CI run with the cache folder kept compiles only what changed. Paths are
+# hashed relative to the source root, so another checkout hits the same entries.
+if command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_DIR=$deps/ccache CCACHE_BASEDIR=$root
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
+fi
 start=$SECONDS
 cmake --preset web -DWORKSITE_WEB_DEPS="$deps/prefix" >/dev/null
 cmake --build --preset web -j "$jobs"

@@ -15,27 +15,42 @@ struct Loop {
   std::function<int()> finish;
 };
 
+bool loopStarted = false;
+
+// The page reads the end of the run from here (tests, the loading screen).
+void TellPage(int status) {
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      status);
+}
+
 void Step(void* user) {
   auto* loop = static_cast<Loop*>(user);
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
   const int code = loop->finish();
   std::fflush(stdout);
-  // The page reads the end of the run from here (tests, the loading screen).
-  EM_ASM(
-      {
-        if (Module.onGameEnd) Module.onGameEnd($0);
-      },
-      code);
+  TellPage(code);
   delete loop;
 }
 }  // namespace
 
 int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
+  loopStarted = true;
   auto* loop = new Loop{std::move(frame), std::move(finish)};
   // 0 frames per second: on the browser's animation frames. Returns at once.
   emscripten_set_main_loop_arg(&Step, loop, 0, 0);
   return 0;
+}
+
+int LeaveMain(int status) {
+  if (!loopStarted) {
+    std::fflush(stdout);
+    TellPage(status);
+  }
+  return status;
 }
 
 }  // namespace ws::app

@@ -92,7 +92,16 @@ void FetchTransfers::End(DownloadTransfer& t, std::string error) {
     emscripten_fetch_t* f = t.fetch;
     t.fetch = nullptr;
     f->userData = nullptr;
-    emscripten_fetch_close(f);  // aborts one still running
+    // emscripten_fetch_close frees the request's record but leaves the browser's request
+    // running: it would go on downloading and write each later event into the freed
+    // record. The request is aborted first (the fetch library keeps it at index id - 1).
+    EM_ASM(
+        {
+          var request = Fetch.xhrs[$0 - 1];
+          if (request) request.abort();
+        },
+        f->id);
+    emscripten_fetch_close(f);
   }
   t.done = true;
   t.error = std::move(error);
