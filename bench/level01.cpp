@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "game/flow/Control.h"
 #include "game/flow/GlobalClass.h"
@@ -129,28 +131,31 @@ void BM_Level01Frame(benchmark::State& state) {
 BENCHMARK(BM_Level01Frame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same frames with the GPU waited for at every pass boundary: the counters are each
-// pass's mean milliseconds (the waits make the whole frame slower than BM_Level01Frame).
+// pass's milliseconds, the mean and (`_min`) the fastest frame's, which a busy machine
+// disturbs least (the waits make the whole frame slower than BM_Level01Frame).
 void BM_Level01Passes(benchmark::State& state) {
   if (!OpenLevel01(state)) return;
+  using P = Graphics::PassTimes;
+  const std::pair<const char*, double P::*> passes[] = {
+      {"shadow", &P::shadow},           {"opaque", &P::opaque},         {"sky", &P::sky},
+      {"transparent", &P::transparent}, {"primitives", &P::primitives}, {"ui", &P::ui}};
   Graphics::SetPassTiming(true);
-  Graphics::PassTimes sum;
+  P sum, least;
+  for (const auto& [name, pass] : passes) least.*pass = 1e9;
   int frame = 0;
   for (auto _ : state) {
     WorkTheCrane(frame++);
-    const Graphics::PassTimes& p = Graphics::passTimes();
-    for (auto pass : {&Graphics::PassTimes::shadow, &Graphics::PassTimes::opaque,
-                      &Graphics::PassTimes::sky, &Graphics::PassTimes::transparent,
-                      &Graphics::PassTimes::primitives, &Graphics::PassTimes::ui})
-      sum.*pass += p.*pass;
+    for (const auto& [name, pass] : passes) {
+      sum.*pass += Graphics::passTimes().*pass;
+      least.*pass = std::min(least.*pass, Graphics::passTimes().*pass);
+    }
   }
   Graphics::SetPassTiming(false);
   const double n = std::max<double>(1, static_cast<double>(state.iterations()));
-  state.counters["shadow_ms"] = sum.shadow / n;
-  state.counters["opaque_ms"] = sum.opaque / n;
-  state.counters["sky_ms"] = sum.sky / n;
-  state.counters["transparent_ms"] = sum.transparent / n;
-  state.counters["primitives_ms"] = sum.primitives / n;
-  state.counters["ui_ms"] = sum.ui / n;
+  for (const auto& [name, pass] : passes) {
+    state.counters[std::string(name) + "_ms"] = sum.*pass / n;
+    state.counters[std::string(name) + "_min"] = least.*pass;
+  }
   state.counters["drawCalls"] = Graphics::drawCounters().drawCalls;
   state.SetLabel(RenderApp::rendererDescription());
   Engine::Reset();

@@ -76,6 +76,8 @@ struct GlRenderer::Impl {
     GLint far = -1, hillColor = -1, skylineColor = -1, sunColor = -1, sunDir = -1;
   } sky[2];
 
+  GLsync lastFrame = nullptr;  // EndFrame's fence of the frame before
+
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;
   GLuint emptyVao = 0;
@@ -355,6 +357,7 @@ void GlRenderer::Shutdown() {
   for (const Impl::SkyProgram& p : im.sky) glDeleteProgram(p.program);
   glDeleteBuffers(1, &im.instanceBuffer);
   glDeleteVertexArrays(1, &im.emptyVao);
+  if (im.lastFrame) glDeleteSync(im.lastFrame);
   if (liveRenderer == &im) {
     liveRenderer = nullptr;
     detail::GpuRelease() = {};
@@ -442,6 +445,18 @@ TexturePtr GlRenderer::ReadPixels(int width, int height) {
 }
 
 void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::EndFrame() {
+  Impl& im = *impl_;
+  if (!im.initialized) return;
+  GLsync previous = im.lastFrame;
+  im.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (!previous) return;
+  // A second at most: a lost fence must not hang the game.
+  glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+  glDeleteSync(previous);
+}
 
 std::string GlRenderer::description() const {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

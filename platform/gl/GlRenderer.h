@@ -43,6 +43,11 @@ class GlRenderer {
   TexturePtr ReadPixels(int width, int height);
   // Blocks until the GPU has finished the submitted work (benchmarks).
   void Finish();
+  // After a frame is shown: lets at most one frame be in flight, waiting for the one
+  // before it. Without it a software rasteriser behind a surface that never waits
+  // (offscreen) queues many frames and then stalls for all of them at once, holding
+  // their geometry in memory meanwhile.
+  void EndFrame();
 
   // "llvmpipe (LLVM 15.0.6, 256 bits) | OpenGL ES 3.2 Mesa 22.3.6"
   std::string description() const;

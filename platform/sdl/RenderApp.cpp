@@ -106,6 +106,7 @@ void SdlBackend::DrawFrame(const FrameRequest& request) {
     if (s.shotQuit) Engine::Get().RequestQuit();
   }
   SDL_GL_SwapWindow(window);
+  renderer.EndFrame();
 }
 
 void Dispatch(InputEvent e) {
