@@ -5,6 +5,10 @@
 namespace ws {
 
 std::shared_ptr<AsyncOperation> LoadingScene::LoadLevel() {
+  if (std::string why; !SceneManager::IsSceneOfTheGame(level, why)) {
+    Log::Error("LoadingScene: " + why);
+    return nullptr;
+  }
   auto op = SceneManager::LoadSceneAsync(level, LoadSceneMode::Single);
   if (!op) Log::Error("LoadingScene: cannot load scene \"" + level + "\"");
   return op;

@@ -11,7 +11,7 @@ namespace ws {
 class LoadingScene : public SceneLoader {
  public:
   // Reflected in this order: load, blackscreen, async, level, wait_after_loading.
-  std::string level;  // name of the scene to load
+  std::string level;  // name of the scene to load (SceneManager::IsSceneOfTheGame)
 
   static void Reflect(TypeBuilder<LoadingScene>& t);
 

@@ -1,6 +1,7 @@
 #include "game/flow/SceneLoader.h"
 
 #include "game/flow/FlowUi.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
@@ -56,6 +57,10 @@ void SceneLoader::LoadingCompleted() {
 }
 
 void SceneLoader::OnClick(const std::string& scene) {
+  if (std::string why; !SceneManager::IsSceneOfTheGame(scene, why)) {
+    Log::Error("SceneLoader: " + why);
+    return;
+  }
   Time::SetTimeScale(1);
   if (load) load->SetFillAmount(0);
   SceneManager::LoadSceneAsync(scene, LoadSceneMode::Single);

@@ -29,7 +29,9 @@ class SceneLoader : public Component {
   void _Loading();
   // Allows activation at once without a cover, else after fading the cover in.
   void LoadingCompleted();
-  // A button's switch to `scene`, at once, without the gauge.
+  // A button's switch to `scene`, at once, without the gauge. `scene` comes from scene
+  // data: one that is not a scene of the game (SceneManager::IsSceneOfTheGame) logs one
+  // error and loads nothing.
   void OnClick(const std::string& scene);
 
  protected:

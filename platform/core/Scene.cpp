@@ -181,6 +181,19 @@ std::string SceneManager::SceneFilePath(std::string_view nameOrPath) {
   return Assets::Path("scenes/" + e + ".json");
 }
 
+bool SceneManager::IsSceneOfTheGame(std::string_view entry, std::string& error) {
+  if (BuildIndexOf(entry) >= 0) return true;
+  const bool isPath = entry.find('/') != std::string_view::npos || entry.ends_with(".json");
+  if (!isPath) return !entry.empty() || (error = "no scene named", false);
+  if (!entry.starts_with("content/"))
+    return error = "scene " + std::string(entry) +
+                   " is neither a scene name, a build-list entry nor a content path "
+                   "(content/scenes/<name>.json)",
+           false;
+  std::string file;
+  return Assets::Resolve(entry, file, error);
+}
+
 static std::string EntryForIndex(int buildIndex) {
   const auto& list = S().buildList;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) return {};

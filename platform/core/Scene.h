@@ -72,6 +72,11 @@ class SceneManager {
   static const std::vector<std::string>& buildList();
   static int BuildIndexOf(std::string_view nameOrPath);  // -1 when not in the list
   static std::string SceneFilePath(std::string_view nameOrPath);
+  // Whether scene data may load `entry`: a scene name, a build-list entry or a content
+  // path ("content/scenes/X.json"). Any other file path is for the command line and
+  // code alone, so a scene file cannot load a file outside the content folder; false,
+  // with `error` saying why.
+  static bool IsSceneOfTheGame(std::string_view entry, std::string& error);
 
   // By build index, name or path. Returns false (error logged) when it cannot load.
   static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

@@ -1,10 +1,13 @@
 // Splash loaders, the screen keeper and the timed splash.
+#include <algorithm>
+
 #include "game/flow/LoadingScene.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SplashScene.h"
 #include "game/flow/SplashScreen.h"
 #include "game/flow/StayAwake.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -127,6 +130,43 @@ TEST_F(SplashTest, OnClickSwitchesAtOnce) {
   EXPECT_EQ(gauge->fillAmount(), 0);
   Run(0.25f);
   EXPECT_TRUE(Arrived());
+}
+
+// Scene data names scenes by name, build-list entry or content path; a file path out of
+// the content folder is refused with one error and nothing loads.
+TEST_F(SplashTest, ScenesOutsideTheContentFolderAreRefused) {
+  struct Row {
+    const char* name;
+    const char* scene;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"a file of the checkout", "tests/flow/fixtures/Consent.json", "neither a scene name"},
+      {"absolute", "/tmp/Consent.json", "neither a scene name"},
+      {"parent parts", "content/../tests/flow/fixtures/Consent.json", "\"..\" part"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (bool byButton : {false, true}) {
+      Log::ClearHistory();
+      auto* loader = GameObject::Create("Loader")->AddComponent<LoadingScene>();
+      loader->SetEnabled(!byButton);
+      if (byButton) {
+        Frames(1);
+        loader->OnClick(r.scene);
+      } else {
+        loader->level = r.scene;
+      }
+      Run(0.5f);
+      EXPECT_FALSE(SceneManager::IsLoaded("Consent"));
+      std::string errors;
+      for (const LogEntry& e : Log::History())
+        if (e.level == LogLevel::Error) errors += e.text + "\n";
+      EXPECT_NE(errors.find(r.why), std::string::npos) << errors;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+      DestroyImmediate(&loader->gameObject());
+    }
+  }
 }
 
 TEST_F(SplashTest, OneKeeperSurvivesSceneChanges) {
