@@ -65,8 +65,9 @@ std::string ExecutableFolder() {
 
 std::string Discover() {
 #ifdef __EMSCRIPTEN__
-  // The page packs content/ into its file system at /content.
-  return IsContentRoot("/content") ? "/content" : "";
+  // No executable path here. The page packs content/ at /content and runs from /; tests
+  // under node run on the real file system from the source root.
+  return IsContentRoot("content") ? fs::absolute("content").lexically_normal().string() : "";
 #else
   const std::string exe = ExecutableFolder();
   if (exe.empty()) return "";

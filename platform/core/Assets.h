@@ -10,7 +10,8 @@
 //   4. the checkout of a developer build: CMake writes the file `worksite-source-root`
 //      into the build folder, holding the source folder; it is looked for in the
 //      executable's folder and the three above it, and its content/ is used;
-//   5. in the browser, /content of the packed file system.
+//   5. in the browser build, content/ of the working folder (the page packs it at
+//      /content and runs from /).
 // A candidate counts only when it holds config/build.json (every run reads it).
 //
 // Content paths are relative to the content root and may start with "content/", the
