@@ -54,10 +54,8 @@ endif()
 # Exceptions work across the whole program (the game logs and carries on).
 target_compile_options(worksite_options INTERFACE -fexceptions)
 target_link_options(worksite_options INTERFACE -fexceptions)
-# clang 14 reports captures used only in one branch of an `if constexpr` as unused.
-# Its libc++ has only <experimental/coroutine> (platform/core/Coroutine.h).
-target_compile_options(worksite_options INTERFACE -Wno-unused-lambda-capture
-                                                  -Wno-deprecated-experimental-coroutine)
+# Emscripten's libc++ has only <experimental/coroutine> (platform/core/Coroutine.h).
+target_compile_options(worksite_options INTERFACE -Wno-deprecated-experimental-coroutine)
 
 # Linking a whole archive, as the Linux platform does it; wasm-ld takes the same flags.
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>"

@@ -3,6 +3,9 @@
 # travel with the targets and reach no third-party code.
 add_library(worksite_options INTERFACE)
 target_compile_options(worksite_options INTERFACE -Wall -Wextra)
+# clang 14 reports captures used only in one branch of an `if constexpr` as unused.
+target_compile_options(worksite_options INTERFACE
+                       $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-lambda-capture>)
 if(WORKSITE_SANITIZE)
   target_compile_options(worksite_options INTERFACE -fsanitize=address,undefined
                                                     -fno-omit-frame-pointer)
