@@ -5,6 +5,7 @@
 
 #include "game/machines/ViewFraming.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -17,7 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ws {
 
@@ -28,6 +29,10 @@ namespace {
 constexpr float kBackdropShare = 0.4f;
 // Fingers closer than this (pixels) give no usable pinch ratio.
 constexpr float kMinPinchSpan = 12;
+// Frames between two looks at the HUD: it changes when a mission step shows or hides a
+// group, and the aim glides there anyway; walking it every frame would cost as much as
+// the rest of the rig.
+constexpr int kHudPeriod = 8;
 // Solid things met on the way from the working point to the camera that are looked past.
 constexpr int kMaxRayHits = 6;
 
@@ -42,6 +47,7 @@ void CameraRig::Start() {
   }
   GameObject* cam = GameObject::FindWithTag("GamePlayCam");
   if (!cam) {
+    Log::Error(gameObject().path() + " CameraRig: no camera tagged \"GamePlayCam\"; it stays idle");
     idle_ = true;
     return;
   }
@@ -50,7 +56,7 @@ void CameraRig::Start() {
   // The level view has placed the camera by now (its component comes first).
   levelPosition_ = camera_->position();
   levelRotation_ = camera_->rotation();
-  // The orbit first looks the way the level view does, from its own distance.
+  // The orbit first looks from where the level view does, at the rig's own distance.
   const Vector3 seen = levelCamera ? levelCamera->transform().position() : levelPosition_;
   const Vector3 offset = seen - target->position();
   if (const float length = glm::length(offset); length > 1e-3f) {
@@ -60,6 +66,8 @@ void CameraRig::Start() {
   distance = std::clamp(distance, minDistance, maxDistance);
   pitch = std::clamp(pitch, minPitch, maxPitch);
   focus_ = target->position();
+  for (const std::string& path : hud)
+    if (GameObject* root = GameObject::FindByPath(path)) hudRoots_.emplace_back(root);
 
   if (GameObject* go = button.empty() ? nullptr : GameObject::FindByPath(button)) {
     if (Button* b = go->GetComponent<Button>()) {
@@ -113,7 +121,7 @@ void CameraRig::Enter(CameraView next) {
   }
   view = next;
   pinchSpan_ = 0;
-  Frame();
+  Frame(true);
   aim_ = free_.center();
   switch (view) {
     case CameraView::Level:
@@ -135,7 +143,7 @@ void CameraRig::Enter(CameraView next) {
 
 void CameraRig::LateUpdate() {
   if (idle_ || !camera_ || !target) return;
-  Frame();
+  Frame(false);
   const float dt = Time::deltaTime();
   // The aim glides when the free area changes (controls shown or hidden), so the view
   // does not jump.
@@ -182,27 +190,42 @@ void CameraRig::ReadGestures() {
   pitch = std::clamp(pitch, minPitch, maxPitch);
 }
 
-void CameraRig::Frame() {
+// Every shown element with a graphic under `root` (inactive branches are skipped whole,
+// so only what is on screen is visited).
+void CameraRig::Collect(const Transform& root, float backdrop) {
+  for (int i = 0; i < root.childCount(); ++i) {
+    const Transform& t = *root.GetChild(i);
+    const GameObject& go = t.gameObject();
+    if (!go.activeSelf()) continue;
+    const Graphic* g = go.GetComponent<Graphic>();
+    const RectTransform* r = go.GetComponent<RectTransform>();
+    if (g && g->enabled() && r) {
+      const Rect rect = r->screenRect();
+      if (rect.width * rect.height <= backdrop) obstacles_.push_back(rect);
+    }
+    Collect(t, backdrop);
+  }
+}
+
+void CameraRig::Frame(bool now) {
   const Vector2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const Rect screen{0, 0, size.x, size.y};
-  std::vector<GameObject*> roots;
-  for (const std::string& path : hud)
-    if (GameObject* go = GameObject::FindByPath(path)) roots.push_back(go);
+  if (!now && screen == framedScreen_ && Time::frameCount() - hudFrame_ < kHudPeriod) return;
+  hudFrame_ = Time::frameCount();
   obstacles_.clear();
-  UiSystem::ForEachDrawn([&](const UiSystem::Drawn& d) {
-    if (d.opacity <= 0) return;
-    const Rect& r = d.screenRect;
-    if (r.width * r.height > kBackdropShare * size.x * size.y) return;
-    const Transform& t = d.graphic->transform();
-    for (GameObject* root : roots)
-      if (t.IsChildOf(root->transform())) {
-        obstacles_.push_back(r);
-        return;
-      }
-  });
+  for (const Ref<GameObject>& root : hudRoots_) {
+    if (!root || !root->activeInHierarchy()) continue;
+    const RectTransform* r = root->GetComponent<RectTransform>();
+    const Canvas* canvas = r ? r->canvas() : nullptr;
+    if (canvas && canvas->enabled()) Collect(root->transform(), kBackdropShare * size.x * size.y);
+  }
   const Rect strip = Screen::reservedStrip();
   if (strip.width > 0 && strip.height > 0) obstacles_.push_back(strip);
-  free_ = ViewFraming::FreeArea(screen, obstacles_);
+  // The HUD rarely changes: the search runs again only when it does (or the screen).
+  if (obstacles_ == framed_ && screen == framedScreen_) return;
+  framed_ = obstacles_;
+  framedScreen_ = screen;
+  free_ = ViewFraming::FreeArea(screen, ViewFraming::Outermost(obstacles_));
 }
 
 void CameraRig::PlaceOrbit(float blend) {

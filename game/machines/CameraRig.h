@@ -27,10 +27,11 @@
 // Callbacks: Start (finds the camera and the button, takes the orbit's first pitch and
 // yaw from the level view's direction to the working point), LateUpdate (gestures, framing, camera
 // pose, the read-outs), OnDestroy (lets go of the button and hides it). Reads EventSystem look
-// pointers and lookDelta, the axis "Mouse ScrollWheel", the drawn UI. Writes the gameplay camera's
-// transform. Fires nothing.
+// pointers and lookDelta, the axis "Mouse ScrollWheel", the shown HUD elements. Writes the gameplay
+// camera's transform. Fires nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,15 @@ class CameraRig : public Component {
 
   void Enter(CameraView next);
   void ReadGestures();
-  void Frame();  // obstacles and the free area
+  void Frame(bool now);  // obstacles and the free area; `now`: not just every few frames
+  void Collect(const Transform& root, float backdrop);
   void PlaceOrbit(float blend);
   void PlaceCab();
   void Report();
 
   Ref<Transform> camera_;
   Ref<Camera> lens_;
+  std::vector<Ref<GameObject>> hudRoots_;  // `hud`, found when the rig starts
   Ref<Button> bound_;
   int listener_ = 0;
   Vector3 levelPosition_{0};
@@ -103,6 +106,9 @@ class CameraRig : public Component {
   std::vector<Ref<Component>> paused_;  // the level's view components switched off
   std::vector<Rect> obstacles_;         // screen pixels
   Rect free_;                           // screen pixels
+  std::vector<Rect> framed_;            // the obstacles free_ was found for
+  Rect framedScreen_;                   // and the screen
+  int64_t hudFrame_ = -1;               // frame of the last look at the HUD
   Vector2 aim_{0, 0};                   // screen pixels where the working point is put
   Vector3 focus_{0};                    // the orbit centre, world
   int pinchA_ = 0, pinchB_ = 0;         // the two fingers of the pinch last frame

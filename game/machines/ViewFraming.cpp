@@ -74,6 +74,20 @@ Rect FreeArea(const Rect& screen, const std::vector<Rect>& obstacles) {
   return bestArea > 0 ? best : screen;
 }
 
+std::vector<Rect> Outermost(const std::vector<Rect>& rects) {
+  auto inside = [](const Rect& a, const Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.xMax() <= b.xMax() && a.yMax() <= b.yMax();
+  };
+  std::vector<Rect> out;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    bool covered = false;
+    for (size_t j = 0; j < rects.size() && !covered; ++j)
+      covered = j != i && inside(rects[i], rects[j]) && (!(rects[i] == rects[j]) || j < i);
+    if (!covered) out.push_back(rects[i]);
+  }
+  return out;
+}
+
 Rect Inset(const Rect& area, float margin) {
   const float dx = std::min(margin, area.width * 0.5f);
   const float dy = std::min(margin, area.height * 0.5f);

@@ -16,6 +16,11 @@ namespace ws::ViewFraming {
 // not overlap it. With nothing free (the obstacles cover the screen) it is `screen`.
 Rect FreeArea(const Rect& screen, const std::vector<Rect>& obstacles);
 
+// `rects` without those that lie wholly inside another (a button's label, its key
+// caption): they change nothing about the free area, and the search is quadratic in the
+// number of edges. Of equal rectangles one is kept.
+std::vector<Rect> Outermost(const std::vector<Rect>& rects);
+
 // `area` shrunk by `margin` on every side, but never below its centre point.
 Rect Inset(const Rect& area, float margin);
 

@@ -75,6 +75,18 @@ TEST(ViewFraming, FreeAreaIsTheLargestRectangleClearOfEveryObstacle) {
   }
 }
 
+TEST(ViewFraming, OutermostDropsWhatLiesInsideAnother) {
+  const Rect button{100, 100, 110, 110}, label{110, 140, 90, 30}, caption{190, 190, 20, 20};
+  const Rect other{400, 100, 110, 110}, overlapping{180, 180, 100, 100};
+  const std::vector<Rect> kept =
+      ViewFraming::Outermost({label, button, caption, other, button, overlapping});
+  EXPECT_EQ(kept, (std::vector<Rect>{button, other, overlapping}));
+  // What is dropped never changes the free area.
+  const Rect screen{0, 0, 1280, 720};
+  const Rect all = ViewFraming::FreeArea(screen, {label, button, caption, other, overlapping});
+  EXPECT_EQ(ViewFraming::FreeArea(screen, kept), all);
+}
+
 TEST(ViewFraming, AimAtPutsTheTargetOnThePixel) {
   struct Row {
     const char* name;
