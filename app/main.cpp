@@ -8,8 +8,12 @@
 #include "app/MainLoop.h"
 #include "app/Runner.h"
 #include "app/ValidateCommand.h"
+#include "platform/adlib/sandbox/SandboxBackends.h"
 
 int main(int argc, char** argv) {
+  // The ad services this build runs with: the sandboxes, for every command (a phone
+  // build installs its bindings of the real libraries here instead).
+  ws::InstallSandboxBackends();
   if (ws::app::IsAdsCommand(argc, argv))
     return ws::app::RunAdsCommand(argc, argv, std::cout, std::cerr);
   if (ws::app::IsValidateCommand(argc, argv))

@@ -8,10 +8,10 @@
 //   ad->LoadAd(admob::AdRequest{});
 //
 // Events arrive on the main thread, from the frame loop, never inside the call that
-// caused them. The backend sits in a ServiceSlot: the sandbox registers itself as the
-// default (sandbox/SandboxAdMob.h), unit tests install the fake
-// (tests/fakes/adlib/FakeAdMob.h), and a phone build installs a binding of the real
-// library behind the same classes, with no edit here.
+// caused them. The backend sits in a ServiceSlot (platform/core/ServiceSlot.h): the
+// executable installs the sandbox (sandbox/SandboxBackends.h), unit tests the fake
+// (tests/fakes/adlib/FakeAdMob.h), and a phone build a binding of the real library
+// behind the same classes, with no edit here.
 #pragma once
 
 #include <memory>
@@ -203,11 +203,12 @@ class AdMobLibrary {
   virtual std::shared_ptr<AdLoader> CreateAdLoader(std::string adUnitId,
                                                    std::vector<NativeAdType> adTypes) = 0;
 
-  // The installed backend; the sandbox until Install is called.
+  static constexpr const char* kServiceName = "AdMobLibrary";
+  // The backend in ServiceSlot<AdMobLibrary>. With none installed, the error is logged
+  // and a backend that does nothing answers: its ads never load and never show. Ad
+  // objects taken from a replaced backend keep working on their own but belong to no
+  // library.
   static AdMobLibrary& Get();
-  // Replaces the backend (nullptr: a fresh sandbox) and returns the new one. Ad objects
-  // taken from the old backend keep working on their own but belong to no library.
-  static AdMobLibrary& Install(std::unique_ptr<AdMobLibrary> backend);
 };
 
 }  // namespace ws::admob

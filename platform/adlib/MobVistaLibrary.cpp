@@ -28,10 +28,25 @@ EventHub& Events() {
   return events.hub;
 }
 
-MobVistaLibrary& MobVistaLibrary::Get() { return ServiceSlot<MobVistaLibrary>::Get(); }
+namespace {
+// What answers when no backend is installed: nothing loads and nothing is raised.
+class NoMobVista : public MobVistaLibrary {
+ public:
+  void Configure(std::string_view, std::string_view) override {}
+  void LoadInterstitialUnits(const std::vector<InterstitialInfo>&) override {}
+  void RequestInterstitial(std::string_view) override {}
+  void ShowInterstitial(std::string_view) override {}
+  void LoadRewardedVideoUnits(const std::vector<std::string>&) override {}
+  void RequestRewardedVideo(std::string_view) override {}
+  bool IsVideoReadyToPlay(std::string_view) const override { return false; }
+  void ShowRewardedVideo(std::string_view, std::string_view, std::string_view) override {}
+  void CleanAllVideoFileCache(std::string_view) override {}
+};
+}  // namespace
 
-MobVistaLibrary& MobVistaLibrary::Install(std::unique_ptr<MobVistaLibrary> backend) {
-  return ServiceSlot<MobVistaLibrary>::Install(std::move(backend));
+MobVistaLibrary& MobVistaLibrary::Get() {
+  static NoMobVista none;
+  return ServiceSlot<MobVistaLibrary>::GetOr(none);
 }
 
 }  // namespace ws::mobvista

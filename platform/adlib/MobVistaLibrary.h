@@ -3,8 +3,8 @@
 // backend, which raises what happens to them.
 //
 // Events arrive on the main thread, from the frame loop, never inside the call that
-// caused them. The backend sits in a ServiceSlot: the sandbox registers itself as the
-// default (sandbox/SandboxMobVista.h); unit tests install the fake
+// caused them. The backend sits in a ServiceSlot (platform/core/ServiceSlot.h): the
+// executable installs the sandbox (sandbox/SandboxBackends.h), unit tests the fake
 // (tests/fakes/adlib/FakeMobVista.h).
 #pragma once
 
@@ -75,10 +75,11 @@ class MobVistaLibrary {
   // Deletes the unit's downloaded videos; the unit must be requested again.
   virtual void CleanAllVideoFileCache(std::string_view adUnitId) = 0;
 
-  // The installed backend; the sandbox until Install is called.
+  static constexpr const char* kServiceName = "MobVistaLibrary";
+  // The backend in ServiceSlot<MobVistaLibrary>. With none installed, the error is
+  // logged and a backend that does nothing answers: no video is ever ready and no
+  // event is raised.
   static MobVistaLibrary& Get();
-  // Replaces the backend (nullptr: a fresh sandbox) and returns the new one.
-  static MobVistaLibrary& Install(std::unique_ptr<MobVistaLibrary> backend);
 };
 
 }  // namespace ws::mobvista

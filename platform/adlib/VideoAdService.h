@@ -3,8 +3,8 @@
 // asks whether a placement is ready and shows it, optionally learning how the show
 // ended.
 //
-// The backend sits in a ServiceSlot: the sandbox registers itself as the default
-// (sandbox/SandboxVideoAds.h); unit tests install the fake
+// The backend sits in a ServiceSlot (platform/core/ServiceSlot.h): the executable
+// installs the sandbox (sandbox/SandboxBackends.h); unit tests install the fake
 // (tests/fakes/adlib/FakeVideoAds.h).
 #pragma once
 
@@ -37,10 +37,11 @@ class VideoAdService {
   // once when the placement is not ready).
   virtual void Show(std::string_view placementId, ShowCallback onResult) = 0;
 
-  // The installed backend; the sandbox until Install is called.
+  static constexpr const char* kServiceName = "VideoAdService";
+  // The backend in ServiceSlot<VideoAdService>. With none installed, the error is
+  // logged and a backend that does nothing answers: it is not supported, so it never
+  // initialises and no placement is ever ready.
   static VideoAdService& Get();
-  // Replaces the backend (nullptr: a fresh sandbox) and returns the new one.
-  static VideoAdService& Install(std::unique_ptr<VideoAdService> backend);
 };
 
 }  // namespace ws::videoads

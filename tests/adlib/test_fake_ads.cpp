@@ -7,6 +7,7 @@
 
 #include "platform/adlib/RecordedNativeAds.h"
 #include "platform/core/Engine.h"
+#include "tests/fakes/adlib/AdBackends.h"
 #include "tests/fakes/adlib/FakeAdMob.h"
 #include "tests/fakes/adlib/FakeMobVista.h"
 #include "tests/fakes/adlib/FakeVideoAds.h"
@@ -18,18 +19,14 @@ using Journal = std::vector<std::string>;
 
 struct FakeAdsTest : ::testing::Test {
   void SetUp() override { Engine::Reset(); }
-  void TearDown() override {
-    admob::AdMobLibrary::Install(nullptr);
-    mobvista::MobVistaLibrary::Install(nullptr);
-    videoads::VideoAdService::Install(nullptr);
-  }
+  void TearDown() override { ClearAdBackends(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Get().RunFrame(0.5f);
   }
 };
 
 TEST_F(FakeAdsTest, AdMobEventsFireOnlyWhenTheTestSaysSo) {
-  FakeAdMob& fake = FakeAdMob::Install();
+  FakeAdMob& fake = FakeAdMob::Replace();
   Journal journal;
   auto ad = admob::AdMobLibrary::Get().CreateInterstitial("unit");
   ad->OnAdLoaded.Subscribe([&](const auto& s) { journal.push_back("loaded " + s.ToString()); });
@@ -76,7 +73,7 @@ TEST_F(FakeAdsTest, AdMobEventsFireOnlyWhenTheTestSaysSo) {
 }
 
 TEST_F(FakeAdsTest, MobVistaRecordsCallsAndAnswersReadinessAsTold) {
-  FakeMobVista& fake = FakeMobVista::Install();
+  FakeMobVista& fake = FakeMobVista::Replace();
   auto& mv = mobvista::MobVistaLibrary::Get();
   mv.Configure("123456", "0123456789abcdef0123456789abcdef");
   mv.LoadInterstitialUnits({{"11111", mobvista::AdCategory::All}});
@@ -94,7 +91,7 @@ TEST_F(FakeAdsTest, MobVistaRecordsCallsAndAnswersReadinessAsTold) {
 }
 
 TEST_F(FakeAdsTest, VideoAdsEndEachShowWithTheChosenResult) {
-  FakeVideoAds& fake = FakeVideoAds::Install();
+  FakeVideoAds& fake = FakeVideoAds::Replace();
   auto& video = videoads::VideoAdService::Get();
   fake.supported = false;
   video.Initialize("game");

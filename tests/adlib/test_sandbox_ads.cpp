@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Texture.h"
+#include "tests/fakes/adlib/AdBackends.h"
 
 namespace ws {
 namespace {
@@ -29,10 +30,9 @@ struct SandboxAdsTest : ::testing::Test {
     settings = AdSandboxSettings{};
     settings.headless = false;  // the test closes the ads, as a player would
     Configure();
-    admob::AdMobLibrary::Install(nullptr);
-    mobvista::MobVistaLibrary::Install(nullptr);
-    videoads::VideoAdService::Install(nullptr);
+    UseSandboxAds();
   }
+  void TearDown() override { ClearAdBackends(); }
   void Configure() { AdSandbox::Get().Configure(settings); }
   // Frames of 0.1 s of real time.
   static void Frames(int n) {
@@ -335,7 +335,8 @@ TEST_F(SandboxAdsTest, VideoServiceReportsFinishedSkippedOrFailed) {
   // On an unsupported device the service never initialises and every show fails.
   settings.videoUnsupportedDevice = true;
   Configure();
-  auto& unsupported = videoads::VideoAdService::Install(nullptr);
+  UseSandboxAds();
+  auto& unsupported = videoads::VideoAdService::Get();
   EXPECT_FALSE(unsupported.isSupported());
   unsupported.Initialize("1234567");
   Frames(20);

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/scene/SceneFiles.h"
+#include "tests/fakes/adlib/AdBackends.h"
 
 using namespace ws;
 
@@ -37,9 +38,9 @@ void AdsTest::SetUp() {
   Settings::LoadFolder("tests/ads/fixtures/config");
   SceneFiles::Install();
   SceneManager::CreateScene("Test");
-  admob = &FakeAdMob::Install();
-  mobvista = &FakeMobVista::Install();
-  video = &FakeVideoAds::Install();
+  admob = &FakeAdMob::Replace();
+  mobvista = &FakeMobVista::Replace();
+  video = &FakeVideoAds::Replace();
   auto recorder = std::make_unique<RecordingAnalytics>();
   analytics = recorder.get();
   Analytics::Install(std::move(recorder));
@@ -48,9 +49,7 @@ void AdsTest::SetUp() {
 
 void AdsTest::TearDown() {
   Engine::Reset();
-  admob::AdMobLibrary::Install(nullptr);
-  mobvista::MobVistaLibrary::Install(nullptr);
-  videoads::VideoAdService::Install(nullptr);
+  ClearAdBackends();
   Analytics::Install(nullptr);
   SceneFiles::ClearFieldOverrides();
   Settings::Reset();

@@ -29,7 +29,7 @@ TEST_F(Clients, DevelopmentBuildsRequestTheSampleUnitOfEachFormat) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.dev ? "development, " : "release, ") + "given \"" + r.given + "\"");
     Application::SetDevelopmentBuild(r.dev);
-    FakeAdMob& fake = FakeAdMob::Install();
+    FakeAdMob& fake = FakeAdMob::Replace();
     AdMob client;
     client.RequestBanner(r.given, admob::AdSize::Banner, admob::AdPosition::Top);
     client.RequestInterstitial(r.given);
@@ -166,7 +166,7 @@ TEST_F(Clients, MobVistaDevelopmentBuildsUseTheDevelopmentSettings) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.dev ? "development" : "release");
     Application::SetDevelopmentBuild(r.dev);
-    FakeMobVista& fake = FakeMobVista::Install();
+    FakeMobVista& fake = FakeMobVista::Replace();
     ClearLog();
     MobvistaPelmo client;
     client.initMobvistaConfig("123456", "key");

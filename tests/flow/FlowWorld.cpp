@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/fakes/adlib/AdBackends.h"
 #include "tests/fakes/adlib/FakeAdMob.h"
 
 using namespace ws;
@@ -73,6 +74,7 @@ void FlowTest::SetUp() {
 
 void FlowTest::TearDown() {
   Engine::Reset();
+  ClearAdBackends();
   Application::Reset();
   Preferences::Reload();
   std::filesystem::remove_all(dataDir);
@@ -187,7 +189,7 @@ MainWorld MainWorld::Build(int levels, bool withSdk) {
   if (withSdk) {
     // The facade over a fake ad library: a banner, and two sequences of empty slots
     // whose positions count the requests.
-    FakeAdMob::Install();
+    FakeAdMob::Replace();
     GameObject* go = GameObject::Create("PelmoSdk", main);
     go->SetActive(false);
     w.sdk = go->AddComponent<PelmoSdk>();

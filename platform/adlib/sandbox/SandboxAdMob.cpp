@@ -6,7 +6,6 @@
 #include "platform/adlib/sandbox/AdSandbox.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/render/Texture.h"
 
 namespace ws {
@@ -246,11 +245,5 @@ std::shared_ptr<AdLoader> SandboxAdMob::CreateAdLoader(std::string adUnitId,
                                                        std::vector<NativeAdType> adTypes) {
   return std::make_shared<SandboxLoader>(std::move(adUnitId), std::move(adTypes));
 }
-
-// The default backend of the interface on desktop and headless runs.
-namespace {
-const bool registered = ServiceSlot<AdMobLibrary>::SetDefault(
-    [] { return std::unique_ptr<AdMobLibrary>(std::make_unique<SandboxAdMob>()); });
-}  // namespace
 
 }  // namespace ws

@@ -2,7 +2,6 @@
 
 #include "platform/adlib/sandbox/AdSandbox.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 namespace ws {
 
@@ -113,11 +112,5 @@ void SandboxMobVista::CleanAllVideoFileCache(std::string_view adUnitId) {
   if (auto it = state_->videoReady.find(adUnitId); it != state_->videoReady.end())
     it->second = false;
 }
-
-// The default backend of the interface on desktop and headless runs.
-namespace {
-const bool registered = ServiceSlot<MobVistaLibrary>::SetDefault(
-    [] { return std::unique_ptr<MobVistaLibrary>(std::make_unique<SandboxMobVista>()); });
-}  // namespace
 
 }  // namespace ws

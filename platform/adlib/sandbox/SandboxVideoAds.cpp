@@ -2,7 +2,6 @@
 
 #include "platform/adlib/sandbox/AdSandbox.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 namespace ws {
 
@@ -75,11 +74,5 @@ void SandboxVideoAds::Show(std::string_view placementId, ShowCallback onResult) 
   }
   state_->placements[placement] = Placement::Showing;
 }
-
-// The default backend of the interface on desktop and headless runs.
-namespace {
-const bool registered = ServiceSlot<VideoAdService>::SetDefault(
-    [] { return std::unique_ptr<VideoAdService>(std::make_unique<SandboxVideoAds>()); });
-}  // namespace
 
 }  // namespace ws

@@ -1,11 +1,18 @@
 #include "tests/fakes/adlib/FakeAdMob.h"
 
+#include <memory>
+
+#include "platform/core/ServiceSlot.h"
+
 namespace ws {
 
 using namespace admob;
 
-FakeAdMob& FakeAdMob::Install() {
-  return static_cast<FakeAdMob&>(AdMobLibrary::Install(std::make_unique<FakeAdMob>()));
+FakeAdMob& FakeAdMob::Replace() {
+  auto fake = std::make_unique<FakeAdMob>();
+  FakeAdMob& installed = *fake;
+  ServiceSlot<admob::AdMobLibrary>::Replace(std::move(fake));
+  return installed;
 }
 
 std::shared_ptr<BannerView> FakeAdMob::CreateBanner(std::string adUnitId, AdSize size,

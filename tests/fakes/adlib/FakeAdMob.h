@@ -2,7 +2,7 @@
 // install it, let the code under test create and load ads, then fire each event when
 // they choose with the Simulate* calls, and read what was asked (loads, shows).
 //
-//   FakeAdMob& admob = FakeAdMob::Install();
+//   FakeAdMob& admob = FakeAdMob::Replace();
 //   client.RequestInterstitial("unit");
 //   admob.interstitials.back()->SimulateLoaded();
 #pragma once
@@ -111,8 +111,8 @@ class FakeAdLoader : public admob::AdLoader {
 
 class FakeAdMob : public admob::AdMobLibrary {
  public:
-  // Installs a new fake as the AdMob backend and returns it.
-  static FakeAdMob& Install();
+  // Puts a new fake in the AdMob service slot, in place of what is there, and returns it.
+  static FakeAdMob& Replace();
 
   // Everything created, in order of creation.
   std::vector<std::shared_ptr<FakeBannerView>> banners;

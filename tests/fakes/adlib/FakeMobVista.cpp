@@ -1,5 +1,9 @@
 #include "tests/fakes/adlib/FakeMobVista.h"
 
+#include <memory>
+
+#include "platform/core/ServiceSlot.h"
+
 namespace ws {
 
 using namespace mobvista;
@@ -12,8 +16,11 @@ std::string Line(std::string_view op, std::initializer_list<std::string_view> ar
 }
 }  // namespace
 
-FakeMobVista& FakeMobVista::Install() {
-  return static_cast<FakeMobVista&>(MobVistaLibrary::Install(std::make_unique<FakeMobVista>()));
+FakeMobVista& FakeMobVista::Replace() {
+  auto fake = std::make_unique<FakeMobVista>();
+  FakeMobVista& installed = *fake;
+  ServiceSlot<mobvista::MobVistaLibrary>::Replace(std::move(fake));
+  return installed;
 }
 
 void FakeMobVista::Configure(std::string_view appId, std::string_view apiKey) {

@@ -3,7 +3,7 @@
 // calling the hub, mobvista::Events().InterstitialLoaded() and so on, and decide which
 // units are ready to play (readyUnits).
 //
-//   FakeMobVista& mv = FakeMobVista::Install();
+//   FakeMobVista& mv = FakeMobVista::Replace();
 //   client.requestMobVistaInterstitial("12345");
 //   EXPECT_EQ(mv.calls.back(), "RequestInterstitial 12345");
 //   mobvista::Events().InterstitialLoaded();
@@ -19,8 +19,8 @@ namespace ws {
 
 class FakeMobVista : public mobvista::MobVistaLibrary {
  public:
-  // Installs a new fake as the MobVista backend and returns it.
-  static FakeMobVista& Install();
+  // Puts a new fake in the MobVista service slot, in place of what is there, and returns it.
+  static FakeMobVista& Replace();
 
   // One line per call: the operation's name and its arguments separated by spaces;
   // an interstitial unit list reads "LoadInterstitialUnits 12345:0 67890:0" (unit and

@@ -1,10 +1,16 @@
 #include "tests/fakes/adlib/FakeVideoAds.h"
 
+#include <memory>
+
+#include "platform/core/ServiceSlot.h"
+
 namespace ws {
 
-FakeVideoAds& FakeVideoAds::Install() {
-  return static_cast<FakeVideoAds&>(
-      videoads::VideoAdService::Install(std::make_unique<FakeVideoAds>()));
+FakeVideoAds& FakeVideoAds::Replace() {
+  auto fake = std::make_unique<FakeVideoAds>();
+  FakeVideoAds& installed = *fake;
+  ServiceSlot<videoads::VideoAdService>::Replace(std::move(fake));
+  return installed;
 }
 
 void FakeVideoAds::Initialize(std::string_view id) {

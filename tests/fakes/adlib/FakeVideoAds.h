@@ -13,8 +13,8 @@ namespace ws {
 
 class FakeVideoAds : public videoads::VideoAdService {
  public:
-  // Installs a new fake as the video-ad backend and returns it.
-  static FakeVideoAds& Install();
+  // Puts a new fake in the video-ad service slot, in place of what is there, and returns it.
+  static FakeVideoAds& Replace();
 
   bool supported = true;
   bool initialized = false;  // set by Initialize (when supported)
