@@ -4,7 +4,8 @@ playable and one locked version per level), the menu backdrop, the splash logo a
 the white UI icons. Plain Python (zlib only): shapes are filled at twice the size
 and averaged down, which smooths their edges.
 
-    python3 content/textures/make_textures.py
+    python3 content/textures/make_textures.py           # writes the pictures
+    python3 content/textures/make_textures.py --check   # compares them with the files
 
 The palette is the game's: slate and steel blues, safety yellow, signal orange,
 concrete grey. Level numbers and names are set in type by the menu itself, so the
@@ -13,9 +14,14 @@ pictures carry no text and stay readable at any size.
 import math
 import os
 import struct
+import sys
 import zlib
 
 OUT = os.path.dirname(os.path.abspath(__file__))
+# --check: nothing is written; each picture is compared with its file, and the names of
+# those that differ (or are missing) are collected here.
+CHECK = "--check" in sys.argv[1:]
+DIFFERENT = []
 
 SLATE = (30, 42, 56)
 SLATE2 = (43, 58, 77)
@@ -182,8 +188,35 @@ class Canvas:
 
         png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
         png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name), "wb") as f:
+        path = os.path.join(OUT, name)
+        if CHECK:
+            # The pixels and the header, not the compressed bytes: another zlib may pack
+            # the same rows differently.
+            if png_content(path) != (struct.pack(">II", self.w, self.h), raw):
+                DIFFERENT.append(name)
+            return
+        with open(path, "wb") as f:
             f.write(png)
+
+
+def png_content(path):
+    """(width and height, unpacked rows) of a PNG file as save() writes them; None when the
+    file is missing or not such a PNG."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+        i, size, idat = 8, None, b""
+        while i < len(data):
+            n = struct.unpack(">I", data[i:i + 4])[0]
+            tag, body = data[i + 4:i + 8], data[i + 8:i + 8 + n]
+            if tag == b"IHDR":
+                size = body[:8]
+            elif tag == b"IDAT":
+                idat += body
+            i += 12 + n
+        return size, zlib.decompress(idat)
+    except (OSError, struct.error, zlib.error):
+        return None
 
 
 # ------------------------------------------------------------------ level scenes
@@ -856,4 +889,10 @@ if __name__ == "__main__":
     hoarding()
     for surface in SURFACES:
         surface()
-    print("textures written to", OUT)
+    if CHECK:
+        if DIFFERENT:
+            print("textures differ from what make_textures.py draws (run it again):", " ".join(DIFFERENT))
+            sys.exit(1)
+        print("textures match make_textures.py")
+    else:
+        print("textures written to", OUT)
