@@ -2,7 +2,7 @@
 
 namespace ws::app {
 
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish, bool) {
   while (frame()) {
   }
   return finish();

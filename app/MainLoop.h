@@ -9,7 +9,10 @@
 
 namespace ws::app {
 
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
+// `paced`: the frames wait for the display (a window). A run that draws nothing runs
+// its frames back to back: natively it always does; a page then steps the next frame
+// as soon as the browser has had its turn, not at the next animation frame.
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish, bool paced);
 
 // The game's main returns through this with its exit status. Natively it gives the
 // status back. In a page, main returns while the frame loop goes on; a run that ended

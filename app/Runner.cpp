@@ -338,7 +338,7 @@ int RunGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
     out.flush();
     return failed ? kExitFailed : kExitOk;
   };
-  return RunMainLoop(frame, finish);
+  return RunMainLoop(frame, finish, mode == "window");
 }
 
 }  // namespace ws::app

@@ -1,5 +1,6 @@
 // The browser's frame loop: one frame per animation frame (the browser paces it to
-// the display), ended by cancelling the loop once `frame` returns false.
+// the display), or for a run that draws nothing one frame per turn of the browser's
+// event loop; ended by cancelling the loop once `frame` returns false.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -37,11 +38,12 @@ void Step(void* user) {
 }
 }  // namespace
 
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish, bool paced) {
   loopStarted = true;
   auto* loop = new Loop{std::move(frame), std::move(finish)};
   // 0 frames per second: on the browser's animation frames. Returns at once.
   emscripten_set_main_loop_arg(&Step, loop, 0, 0);
+  if (!paced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   return 0;
 }
 

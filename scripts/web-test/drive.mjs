@@ -191,10 +191,13 @@ async function tabsOpenedBy(during, waitMs) {
 try {
   const page = await newPage();
 
-  // 1. The level-1 solution, then a reload finds level 2 still open.
+  // 1. The level-1 solution, then a reload finds level 2 still open. The solution runs
+  // headless in the page (the game's code, its scripted input and its saves, without
+  // drawing), so its frames run back to back rather than at the renderer's pace; the
+  // drawn game is checked below.
   if (section('solution')) {
     let t0 = Date.now();
-    await open(page, [['script', 'content/solutions/level01.json'], ['dt', '0.0166667']]);
+    await open(page, [['headless', ''], ['script', 'content/solutions/level01.json']]);
     let log = await waitEnd(page, 400);
     check(/all held$/.test(summaryOf(log, 'content/solutions/level01.json')), 'level-1 solution in the page',
           summaryOf(log, 'content/solutions/level01.json'));

@@ -14,6 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The browser build finds its content only in the page's packed file system (/content);
+// its unit tests run under node, which has none.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kPackedContentOnly = true;
+#else
+constexpr bool kPackedContentOnly = false;
+#endif
+
 struct AssetsTest : ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
@@ -79,6 +87,7 @@ TEST_F(AssetsTest, PathsThatLeaveTheRootAreRefusedWithOneErrorNamingThem) {
 // The test executable lives in the build tree, which names the checkout it was
 // configured from; tests run from that checkout's root.
 TEST_F(AssetsTest, ADeveloperBuildFindsTheCheckoutsContentWithoutAConfiguredPath) {
+  if (kPackedContentOnly) GTEST_SKIP() << "this build finds content only in a page's packed files";
   const std::string found = Assets::Discover();
   ASSERT_FALSE(found.empty());
   EXPECT_TRUE(fs::equivalent(found, "content")) << found;
@@ -98,9 +107,11 @@ TEST_F(AssetsTest, ARunUsesTheGivenFolderOrRefusesOneThatIsMissing) {
   EXPECT_EQ(Assets::Root(), dir.string());
   EXPECT_EQ(Assets::Path("content/sounds/click.wav"), dir.string() + "/sounds/click.wav");
 
+  fs::remove_all(dir);
+
+  if (kPackedContentOnly) GTEST_SKIP() << "this build finds content only in a page's packed files";
   ASSERT_TRUE(Assets::UseRoot("", error)) << error;  // no --content: the discovered root
   EXPECT_EQ(Assets::Root(), Assets::Discover());
-  fs::remove_all(dir);
 }
 
 }  // namespace
