@@ -7,8 +7,8 @@
 //
 // points() holds segments + 1 world points from the anchor to the load end, updated
 // every physics step; a rope whose load end rests with more than maxSlack of slack pays
-// out no more. The rope draws itself through them as a line every frame, unless
-// drawLine is off.
+// out no more. The render side draws a line through the points every frame in `width`
+// and `color`, unless drawLine is off.
 #pragma once
 
 #include <vector>

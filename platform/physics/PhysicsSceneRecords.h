@@ -21,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRope.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace ws {
