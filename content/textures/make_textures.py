@@ -818,6 +818,22 @@ def tyre():
     c.save("tex_tyre.png")
 
 
+def hub():
+    """A wheel's rim and hub, 64 x 64, in its own colours, for the round face of a
+    cylinder: a steel rim, a darker dish, five wheel nuts around a cap."""
+    n = 128
+    c = Canvas(n, n, (46, 48, 50, 255))
+    m = n / 2
+    c.circle(m, m, m, (150, 156, 162))
+    c.circle(m, m, m * 0.86, (112, 118, 124))
+    c.circle(m, m, m * 0.4, (160, 166, 172))
+    for k in range(5):
+        a = 2 * math.pi * k / 5
+        c.circle(m + math.cos(a) * m * 0.58, m + math.sin(a) * m * 0.58, m * 0.09, (70, 74, 78))
+    c.circle(m, m, m * 0.16, (90, 94, 98))
+    c.down(2).save("tex_hub.png")
+
+
 def glass():
     """Cab glass, 64 x 64: a dark pane with a pale diagonal sheen and a thin frame."""
     n = 64
@@ -872,7 +888,7 @@ def decal():
     c.down(2).save("tex_decal.png")
 
 
-SURFACES = [panel, hazard_stripes, steel, corrugated, brick, concrete, wood, tyre, glass, decal]
+SURFACES = [panel, hazard_stripes, steel, corrugated, brick, concrete, wood, tyre, hub, glass, decal]
 
 
 ICONS = {"lock": i_lock, "pause": i_pause, "play": i_play, "home": i_home, "restart": i_restart,
