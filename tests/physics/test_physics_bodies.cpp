@@ -150,6 +150,45 @@ TEST_F(PhysicsBodies, RopeExtendsToItsLimitsAndCarriesHeavyLoadFor60Seconds) {
   EXPECT_NEAR(glm::distance(rope->points().front(), tip->transform().position()), 0, 1e-3f);
 }
 
+// A winch paying out over a hook that stands on the ground piles up no rope: past
+// maxSlack it stops, so hauling in lifts at once. A hook hanging free, even one falling
+// behind the winch, is paid out in full.
+TEST_F(PhysicsBodies, RopePaysOutNoFurtherOverALoadEndResting) {
+  struct Row {
+    const char* name;
+    float groundY;        // top of the ground under the hook; far below: none
+    float maxSlack;       // the rope's limit
+    float expectedAtEnd;  // extension after 6 s of paying out 1.5 m/s
+    float tolerance;
+  };
+  const Row rows[] = {
+      {"hook on the ground", 24.0f, 1.0f, 2.5f, 0.6f},  // stops about 1 m past touching
+      {"no limit", 24.0f, -1.0f, 9.0f, 1e-3f},          // the old behaviour, on request
+      {"hanging free", -100.0f, 1.0f, 9.0f, 1e-3f},     // never held back
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    GameObject* ground = Crate("Ground", {0, row.groundY - 0.5f, 0}, false);
+    ground->GetComponent<BoxCollider>()->size = {20, 1, 20};
+    GameObject* crane = GameObject::Create("Crane");
+    crane->transform().SetPosition({0, 30, 0});
+    GameObject* hook = Crate("Hook", {0, 25.5f, 0});
+    hook->GetComponent<Rigidbody>()->mass = 100;
+    auto* rope = crane->AddComponent<PhysicsRope>();
+    rope->load = hook->GetComponent<Rigidbody>();
+    rope->loadAnchor = {0, 0.5f, 0};
+    rope->extensibleLength = 20;
+    rope->maxSlack = row.maxSlack;
+    Steps(10);  // hangs 4 m under the crane, its bottom 1 m over the ground row's top
+    for (int i = 0; i < 300; ++i) {
+      rope->Extend(1.5f * 0.02f);
+      Steps(1);
+    }
+    EXPECT_NEAR(rope->currentExtension(), row.expectedAtEnd, row.tolerance);
+  }
+}
+
 // A helicopter's hoist: the rope leaves a dynamic body that code tilts every step and
 // that flies fast; the drawn chain must stay as long as the rope, not whip out or grow.
 TEST_F(PhysicsBodies, RopeFromAFlyingBodyTurnedByCodeKeepsItsDrawnLength) {
