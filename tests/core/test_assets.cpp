@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The browser build finds its content only in the page's packed file system (/content);
-// its unit tests run under node, which has none.
-#if defined(__EMSCRIPTEN__)
-constexpr bool kPackedContentOnly = true;
-#else
-constexpr bool kPackedContentOnly = false;
-#endif
-
 struct AssetsTest : ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
@@ -85,9 +77,9 @@ TEST_F(AssetsTest, PathsThatLeaveTheRootAreRefusedWithOneErrorNamingThem) {
 }
 
 // The test executable lives in the build tree, which names the checkout it was
-// configured from; tests run from that checkout's root.
+// configured from; tests run from that checkout's root (in the browser build, under
+// node, the working folder's content/ is that same folder).
 TEST_F(AssetsTest, ADeveloperBuildFindsTheCheckoutsContentWithoutAConfiguredPath) {
-  if (kPackedContentOnly) GTEST_SKIP() << "this build finds content only in a page's packed files";
   const std::string found = Assets::Discover();
   ASSERT_FALSE(found.empty());
   EXPECT_TRUE(fs::equivalent(found, "content")) << found;
@@ -109,7 +101,6 @@ TEST_F(AssetsTest, ARunUsesTheGivenFolderOrRefusesOneThatIsMissing) {
 
   fs::remove_all(dir);
 
-  if (kPackedContentOnly) GTEST_SKIP() << "this build finds content only in a page's packed files";
   ASSERT_TRUE(Assets::UseRoot("", error)) << error;  // no --content: the discovered root
   EXPECT_EQ(Assets::Root(), Assets::Discover());
 }
