@@ -2,6 +2,7 @@
 // colours, and renderers with equal settings sharing a material (one draw batch).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Engine.h"
@@ -115,6 +116,44 @@ TEST_F(SceneData, TextureFilesWrapAsTheRendererAsks) {
   EXPECT_EQ(clamped->mainTexture->wrapMode, TextureWrapMode::Clamp);
   EXPECT_EQ(clamped->GetTexture("_DecalTex")->wrapMode, TextureWrapMode::Clamp);
   EXPECT_EQ(material("ClampedFirst"), clamped) << "field order does not matter";
+}
+
+TEST_F(SceneData, TexturesOutsideTheContentFolderAreRefusedAndTheSurfaceStaysPlain) {
+  // A real file outside the content folder, so only the path rule keeps it out.
+  const std::string outside = ::testing::TempDir() + "/worksite_outside.png";
+  std::filesystem::copy_file("content/textures/hoarding.png", outside,
+                             std::filesystem::copy_options::overwrite_existing);
+  struct Row {
+    const char* name;
+    std::string texture;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"absolute", outside, "is absolute"},
+      {"parent parts", "content/../tests/../content/textures/hoarding.png", "\"..\" part"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Engine::Reset();
+    Log::ClearHistory();
+    const std::string path = ::testing::TempDir() + "/Outside.json";
+    std::ofstream(path) << R"({"name": "Outside", "objects": [
+      {"name": "Wall", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad",
+        "mainTexture": ")" + r.texture +
+                               R"("}}]}]})";
+    ASSERT_TRUE(SceneManager::LoadScene(path));
+    EXPECT_EQ(GameObject::Find("Wall")->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture,
+              nullptr);
+    int errors = 0;
+    for (const LogEntry& e : Log::History())
+      if (e.level == LogLevel::Error) {
+        ++errors;
+        EXPECT_NE(e.text.find(r.why), std::string::npos) << e.text;
+        EXPECT_NE(e.text.find(r.texture), std::string::npos) << e.text;
+      }
+    EXPECT_EQ(errors, 1);
+  }
+  std::filesystem::remove(outside);
 }
 
 TEST_F(SceneData, TextureTilingReachesTheSharedMaterial) {
