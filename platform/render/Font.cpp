@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Texture.h"
 
 namespace ws {
@@ -44,17 +45,51 @@ char32_t NextCodePoint(std::string_view s, size_t& pos) {
 }
 
 // Glyphs of one integer pixel size, rasterised into one atlas on demand with a shelf
-// packer. Texels are white with the coverage in alpha.
+// packer. Texels are white with the coverage in alpha. The atlas starts with room for a
+// dozen glyphs and doubles (height, then width) when one does not fit, so a size used
+// for a few words costs kilobytes, not the megabytes of an atlas made for every glyph.
 struct GlyphAtlas {
   struct Glyph {
     bool packed = false;             // has a place in the atlas (false: invisible or no room)
     int x = 0, y = 0, w = 0, h = 0;  // atlas texels (bottom-left origin)
     float offsetX = 0, offsetY = 0;  // bitmap corner from the pen, pixels, y up
   };
+  static constexpr int kMaxSide = 2048;
   std::shared_ptr<Texture> texture;
+  // Outgrown textures, kept to the end of the frame that outgrew them: quads laid out
+  // earlier in that frame still sample them.
+  std::vector<std::shared_ptr<Texture>> outgrown;
+  int64_t outgrownInFrame = -1;
   std::unordered_map<int, Glyph> glyphs;  // by glyph index
   int shelfX = 1, shelfY = 1, shelfHeight = 0;
   bool warnedFull = false;
+
+  // A texture twice the height (or, when as high as wide, twice the width) with the
+  // glyphs where they were; false at the largest size.
+  bool Grow() {
+    const Texture& old = *texture;
+    int w = old.width(), h = old.height();
+    if (h < w)
+      h *= 2;
+    else if (w < kMaxSide)
+      w *= 2;
+    else
+      return false;
+    auto grown = Texture::Create(w, h, Color::Clear());
+    grown->name = old.name;
+    grown->wrapMode = old.wrapMode;
+    std::vector<Color32> texels(grown->pixels().begin(), grown->pixels().end());
+    for (int row = 0; row < old.height(); ++row)
+      std::copy_n(old.pixels().begin() + static_cast<size_t>(row) * old.width(), old.width(),
+                  texels.begin() + static_cast<size_t>(row) * w);
+    grown->SetPixels32(texels);
+    grown->Apply();
+    if (outgrownInFrame != Time::frameCount()) outgrown.clear();
+    outgrownInFrame = Time::frameCount();
+    outgrown.push_back(std::move(texture));
+    texture = std::move(grown);
+    return true;
+  }
 };
 
 struct Font::Impl {
@@ -98,9 +133,8 @@ struct Font::Impl {
     auto it = atlases.find(px);
     if (it != atlases.end()) return it->second;
     GlyphAtlas& a = atlases[px];
-    // Room for roughly 250 glyphs of this size.
-    int side = 256;
-    while (side < px * 16 && side < 2048) side *= 2;
+    int side = 64;
+    while (side < px * 2 && side < GlyphAtlas::kMaxSide) side *= 2;
     a.texture = Texture::Create(side, side, Color::Clear());
     a.texture->name = "glyph atlas " + std::to_string(px) + "px";
     a.texture->wrapMode = TextureWrapMode::Clamp;
@@ -116,18 +150,27 @@ struct Font::Impl {
     stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return out;
+    // On the current shelf, else on a new one above it; the atlas grows until it fits.
+    for (;;) {
+      const int width = atlas.texture->width(), height = atlas.texture->height();
+      const bool onShelf = atlas.shelfX + w + 1 <= width;
+      const int y = onShelf ? atlas.shelfY : atlas.shelfY + atlas.shelfHeight + 1;
+      if (w + 2 <= width && y + h + 1 <= height) {
+        if (!onShelf) {
+          atlas.shelfX = 1;
+          atlas.shelfY = y;
+          atlas.shelfHeight = 0;
+        }
+        break;
+      }
+      if (!atlas.Grow()) {
+        if (!atlas.warnedFull)
+          Log::Warning("Font: glyph atlas full at " + std::to_string(px) + " px");
+        atlas.warnedFull = true;
+        return out;
+      }
+    }
     Texture& tex = *atlas.texture;
-    if (atlas.shelfX + w + 1 > tex.width()) {
-      atlas.shelfX = 1;
-      atlas.shelfY += atlas.shelfHeight + 1;
-      atlas.shelfHeight = 0;
-    }
-    if (atlas.shelfY + h + 1 > tex.height() || w + 2 > tex.width()) {
-      if (!atlas.warnedFull)
-        Log::Warning("Font: glyph atlas full at " + std::to_string(px) + " px");
-      atlas.warnedFull = true;
-      return out;
-    }
     std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
     stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, glyph);
     // The bitmap's first row is the glyph's top; the atlas keeps rows bottom-up, so
@@ -269,7 +312,7 @@ Texture* Font::Layout(std::string_view text, float px, const Rect& rect, TextAnc
   float top = row == 0   ? rect.yMax()
               : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
                          : rect.y + blockHeight;
-  const Texture& tex = *atlas.texture;
+  const size_t first = out.size();
   for (size_t li = 0; li < lines.size(); ++li) {
     const std::string& line = lines[li];
     float width = impl_->LineWidth(line, px);
@@ -288,14 +331,19 @@ Texture* Font::Layout(std::string_view text, float px, const Rect& rect, TextAnc
         GlyphQuad q;
         q.screen = {penX + glyph.offsetX * stretch, baseline + glyph.offsetY * stretch,
                     glyph.w * stretch, glyph.h * stretch};
-        q.uv = {
-            static_cast<float>(glyph.x) / tex.width(), static_cast<float>(glyph.y) / tex.height(),
-            static_cast<float>(glyph.w) / tex.width(), static_cast<float>(glyph.h) / tex.height()};
+        // In texels until every glyph has its place: a later one may grow the atlas.
+        q.uv = {static_cast<float>(glyph.x), static_cast<float>(glyph.y),
+                static_cast<float>(glyph.w), static_cast<float>(glyph.h)};
         out.push_back(q);
       }
       penX += impl_->Advance(g, scale);
     }
   }
+  const float width = static_cast<float>(atlas.texture->width());
+  const float height = static_cast<float>(atlas.texture->height());
+  for (size_t i = first; i < out.size(); ++i)
+    out[i].uv = {out[i].uv.x / width, out[i].uv.y / height, out[i].uv.width / width,
+                 out[i].uv.height / height};
   return atlas.texture.get();
 }
 

@@ -4,7 +4,9 @@
 // A "pixel size" is the distance from the font's ascender to its descender in screen
 // pixels. Measuring and layout work in every mode (headless UI layout depends on them);
 // the atlas texture is filled on the CPU on demand, one atlas per integer pixel size,
-// and the renderer uploads it like any other texture.
+// and the renderer uploads it like any other texture. An atlas starts small and is
+// replaced by one twice the size when a glyph does not fit; the texture an earlier
+// Layout returned stays valid to the end of the frame.
 #pragma once
 
 #include <memory>

@@ -94,6 +94,45 @@ TEST(Font, LayoutPlacesGlyphsInsideTheRectByAlignment) {
   }
 }
 
+// Coverage under every quad of `quads`, which sample `atlas`: each must hold its glyph.
+void ExpectGlyphsUnderQuads(const Texture& atlas, const std::vector<GlyphQuad>& quads) {
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const Rect& uv = quads[i].uv;
+    int x0 = int(uv.x * atlas.width() + 0.5f), y0 = int(uv.y * atlas.height() + 0.5f);
+    int x1 = int(uv.xMax() * atlas.width() + 0.5f), y1 = int(uv.yMax() * atlas.height() + 0.5f);
+    int coverage = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) coverage += atlas.GetPixel32(x, y).a;
+    EXPECT_GT(coverage, 0) << "quad " << i;
+  }
+}
+
+TEST(Font, AtlasStartsSmallAndGrowsKeepingItsGlyphs) {
+  // A size nothing else in the tests uses, so its atlas starts empty here.
+  const float px = 37;
+  FontPtr f = Font::Default();
+  std::vector<GlyphQuad> word;
+  Texture* first = f->Layout("START", px, {0, 0, 400, 60}, TextAnchor::UpperLeft, false, word);
+  ASSERT_NE(first, nullptr);
+  EXPECT_LE(first->width() * first->height(), 256 * 256) << "a few glyphs need a small atlas";
+  ExpectGlyphsUnderQuads(*first, word);
+  const int firstArea = first->width() * first->height();
+
+  // Every printable ASCII glyph at that size does not fit: the atlas grows.
+  std::string all;
+  for (char c = '!'; c <= '~'; ++c) all += c;
+  std::vector<GlyphQuad> many;
+  Texture* grown = f->Layout(all, px, {0, 0, 8000, 60}, TextAnchor::UpperLeft, false, many);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_GT(grown->width() * grown->height(), firstArea);
+  EXPECT_EQ(many.size(), all.size());
+  ExpectGlyphsUnderQuads(*grown, many);
+  // The first word's glyphs kept their places: laid out again, they sample the grown atlas.
+  word.clear();
+  EXPECT_EQ(f->Layout("START", px, {0, 0, 400, 60}, TextAnchor::UpperLeft, false, word), grown);
+  ExpectGlyphsUnderQuads(*grown, word);
+}
+
 TEST(Font, DecodesUtf8AndReplacesMalformedBytes) {
   struct Row {
     const char* name;
