@@ -16,10 +16,13 @@
 namespace ws::gl {
 
 bool GlFlatBatcher::Initialize(bool desktop, std::string* error) {
-  program_ = LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, desktop, error);
-  if (!program_) return false;
-  viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  texture_ = glGetUniformLocation(program_, "uTexture");
+  for (Program* p : {&textured_, &untextured_}) {
+    p->id = LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, desktop, error,
+                        p == &untextured_ ? "#define UNTEXTURED\n" : "");
+    if (!p->id) return false;
+    p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
+    p->texture = glGetUniformLocation(p->id, "uTexture");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -39,7 +42,8 @@ bool GlFlatBatcher::Initialize(bool desktop, std::string* error) {
 }
 
 void GlFlatBatcher::Shutdown() {
-  if (program_) glDeleteProgram(program_);
+  for (const Program* p : {&textured_, &untextured_})
+    if (p->id) glDeleteProgram(p->id);
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   *this = {};
@@ -80,13 +84,18 @@ void GlFlatBatcher::Submit(const Matrix4& viewProjection, GlTextures& textures) 
   // Orphan the old storage so the driver need not wait for last frame's draws.
   glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1i(texture_, 0);
+  for (const Program* p : {&textured_, &untextured_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(p->texture, 0);
+  }
   const Texture* bound = reinterpret_cast<const Texture*>(1);  // none yet
+  const Program* used = &untextured_;                          // the one just set up
   bool scissor = false;
   for (const Draw& d : draws_) {
-    if (d.texture != bound) {
+    const Program* program = d.texture == textures.white() ? &untextured_ : &textured_;
+    if (program != used) glUseProgram((used = program)->id);
+    if (d.texture != bound && program == &textured_) {
       textures.Bind(d.texture, 0);
       bound = d.texture;
     }

@@ -1,6 +1,8 @@
 // Flat geometry: camera-facing lines and billboards in the world, and the UI draw list
 // in pixels. Vertices (position, uv, colour) go into one stream buffer a pass, drawn
-// in as few calls as textures and clip rectangles allow.
+// in as few calls as textures and clip rectangles allow. Draws of the white texture
+// (flat colours: panels, bars, lines) use a build of the shader without the texture
+// fetch, which gives the same pixels at less cost per pixel.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -53,8 +55,11 @@ class GlFlatBatcher {
   void AddDraw(const Texture* t, size_t before, bool clip = false, Rect clipRect = {});
   void Submit(const Matrix4& viewProjection, GlTextures& textures);
 
-  GLuint program_ = 0;
-  GLint viewProjection_ = -1, texture_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint viewProjection = -1, texture = -1;
+  };
+  Program textured_, untextured_;
   GLuint vao_ = 0, buffer_ = 0;
   GLsizeiptr capacity_ = 0;
   std::vector<Vertex> vertices_;

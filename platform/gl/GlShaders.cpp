@@ -210,8 +210,16 @@ void main() {
   }
 #endif
   if (uFar.z > 0.0) {
+    // s^6, s^32 and s^900 by squaring: multiplications instead of three pow calls.
     float s = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * uFar.z * (min(1.0, pow(s, 900.0) * 3.0) + pow(s, 32.0) * 0.35 + pow(s, 6.0) * 0.12);
+    float s2 = s * s, s4 = s2 * s2, s32 = s4 * s4;
+    s32 *= s32;
+    s32 *= s32;
+    float s128 = s32 * s32;
+    s128 *= s128;
+    float s256 = s128 * s128, s512 = s256 * s256;
+    float s900 = s512 * s256 * s128 * s4;
+    c += uSunColor * uFar.z * (min(1.0, s900 * 3.0) + s32 * 0.35 + s4 * s2 * 0.12);
   }
   fragColor = vec4(min(c, vec3(1.0)), 1.0);
 }
@@ -238,7 +246,13 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+#ifdef UNTEXTURED
+  fragColor = vColor;
+#else
+  fragColor = texture(uTexture, vUv) * vColor;
+#endif
+}
 )";
 
 }  // namespace ws::glsl

@@ -89,8 +89,11 @@ void GlShadowMap::MakeTarget(Target& t, int size) {
   if (!t.texture) glGenTextures(1, &t.texture);
   if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
   glBindTexture(GL_TEXTURE_2D, t.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits resolve the light box's depth to millimetres, well under the bias, and
+  // halve the memory every shadowed pixel reads from (what a shadow look-up costs
+  // without a GPU).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
