@@ -18,8 +18,10 @@ void ParticleEmission::Reflect(TypeBuilder<ParticleEmission>& t) {
 
 namespace {
 std::vector<ParticleSystem*>& Enabled() {
-  static std::vector<ParticleSystem*> systems;
-  return systems;
+  // Never destroyed: the systems of scenes torn down at exit leave it after the
+  // destruction of statics has begun.
+  static auto* systems = new std::vector<ParticleSystem*>;
+  return *systems;
 }
 void Forget(ParticleSystem* system) { std::erase(Enabled(), system); }
 }  // namespace
