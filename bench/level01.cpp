@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "game/flow/Control.h"
 #include "game/flow/GlobalClass.h"
@@ -28,6 +30,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/UiDrawList.h"
@@ -163,18 +166,27 @@ void BM_Level01Passes(benchmark::State& state) {
 BENCHMARK(BM_Level01Passes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CPU side of a level-1 frame that the renderer's own code does, without any GL:
-// the UI draw list built from the canvases, and the frame built from the scene (culling,
-// coarse stand-ins, batching, the shadow casters' split). Arg 0: the UI, 1: the frame.
+// the UI draw list built from the canvases with its text laid out as the renderer does,
+// and the frame built from the scene (culling, coarse stand-ins, batching, the shadow
+// casters' split). Arg 0: the UI, 1: the frame.
 void BM_Level01Cpu(benchmark::State& state) {
   if (!OpenLevel01(state)) return;
   for (int i = 0; i < 10; ++i) WorkTheCrane(i);
   UiDrawList list;
   FrameInput frame;
+  std::vector<GlyphQuad> glyphs;
   const bool ui = state.range(0) == 0;
   for (auto _ : state) {
     if (ui) {
       list.Clear();
       UiSystem::BuildDrawList(list);
+      glyphs.clear();
+      for (const UiDrawItem& item : list.items)
+        if (const auto* text = std::get_if<UiText>(&item.shape))
+          (text->font ? text->font : Font::Default().get())
+              ->Layout(text->text, text->pixelSize, text->rect, text->alignment, text->wrap,
+                       glyphs);
+      benchmark::DoNotOptimize(glyphs.data());
     } else {
       BuildFrame(frame, 1280, 720, &list, nullptr, nullptr);
     }
