@@ -7,8 +7,9 @@
       then twice with --net-sync and --log, and requires every run to hold and the two
       logs to be byte for byte the same.
   repeatable_runs.py WORKSITE hash SOLUTION...
-      plays each solution twice, and once on a single core, with --net-sync and
-      --trace-hash, and requires the same final-state hash each time.
+      serves the sample promotion site on a free loopback port of its own, plays each
+      solution twice, and once on a single core, with --net-sync, --trace-hash and the
+      feed host set to that server, and requires the same final-state hash each time.
 """
 import functools
 import http.server
@@ -37,14 +38,22 @@ class QuietServer(http.server.ThreadingHTTPServer):
         pass  # a run that ends with a picture in flight closes its connection
 
 
-def promo(worksite, runs):
+def serve_site(port):
+    """A server of the sample site on `port` (0: a free one), or None when it cannot bind."""
     handler = functools.partial(QuietHandler, directory=SITE)
     try:
-        server = QuietServer(("127.0.0.1", PORT), handler)
+        server = QuietServer(("127.0.0.1", port), handler)
     except OSError as e:
-        print(f"repeatable_runs: cannot serve the sample site on port {PORT}: {e}")
-        return False
+        print(f"repeatable_runs: cannot serve the sample site on port {port}: {e}")
+        return None
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def promo(worksite, runs):
+    server = serve_site(PORT)
+    if server is None:
+        return False
     demo = [worksite, "--headless", "--scene", "tests/fixtures/promo/PromoDemo.json",
             "--script", "tests/fixtures/promo/demo_script.json"]
     ok = True
@@ -78,21 +87,29 @@ def promo(worksite, runs):
 
 
 def hashes(worksite, solutions):
+    # The menus fetch the promotion feeds, and what they get changes the final state (the
+    # feeds' texts, whether ads are on). The configured host is a port shared by every
+    # test run on the machine: another run's server may answer one of the runs compared
+    # here and not the next. A server of our own on a free port answers all of them.
+    server = serve_site(0)
+    if server is None:
+        return False
+    feed = f"promo.feedHost=http://127.0.0.1:{server.server_address[1]}"
     ok = True
     with tempfile.TemporaryDirectory() as tmp:
         for solution in solutions:
             seen = []
             for i, prefix in enumerate([[], [], ["taskset", "-c", "0"]]):
-                # The menus fetch the promotion feeds: --net-sync lets every answer (or
-                # refusal) land on the same frame whatever the machine's load.
-                cmd = prefix + [worksite, "--headless", "--net-sync", "--script", solution,
-                                "--trace-hash"]
+                # --net-sync lets every answer land on the same frame whatever the load.
+                cmd = prefix + [worksite, "--headless", "--net-sync", "--set", feed,
+                                "--script", solution, "--trace-hash"]
                 status, out = run(cmd, os.path.join(tmp, f"{os.path.basename(solution)}{i}"))
                 line = [l for l in out.splitlines() if l.startswith("trace hash: ")]
                 seen.append(line[0] if line and status == 0 else f"failed run (status {status})")
             same = len(set(seen)) == 1 and not seen[0].startswith("failed")
             print(f"repeatable_runs: {solution}: {', '.join(seen)}")
             ok = ok and same
+    server.shutdown()
     return ok
 
 
