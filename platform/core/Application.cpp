@@ -58,7 +58,10 @@ std::string Printable(std::string_view s) {
   return out;
 }
 
-void DefaultOpener(const std::string& url) { Log::Info("Open URL: " + url); }
+bool DefaultOpener(const std::string& url) {
+  Log::Info("Open URL: " + url);
+  return true;
+}
 
 }  // namespace
 
@@ -136,15 +139,11 @@ bool OpenURL(std::string_view url) {
     return false;
   }
   std::string link(url);
-  S().openedUrls.push_back(link);
   // Copy: an opener may replace itself.
   const UrlOpener opener = S().opener;
-  if (opener) {
-    opener(link);
-  } else {
-    DefaultOpener(link);
-  }
-  return true;
+  const bool opened = opener ? opener(link) : DefaultOpener(link);
+  if (opened) S().openedUrls.push_back(link);
+  return opened;
 }
 
 void SetUrlOpener(UrlOpener opener) { S().opener = std::move(opener); }

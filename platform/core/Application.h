@@ -56,15 +56,18 @@ void SetSleepTimeout(int value);
 // Opens a web or store link. Only "http://", "https://" and "market://" links (scheme
 // in any case) of printable ASCII without spaces are opened; anything else logs a
 // warning and is dropped. The opener gets the link as one argument and must never
-// pass it through a shell. Returns whether the link was accepted.
+// pass it through a shell. Returns whether the link was opened: accepted here and
+// handed on by the opener.
 bool OpenURL(std::string_view url);
 bool IsOpenableUrl(std::string_view url);
 
 // The window backend installs the desktop opener; nullptr restores the headless
-// default, which opens nothing and logs "Open URL: <url>".
-using UrlOpener = std::function<void(const std::string& url)>;
+// default, which opens nothing, logs "Open URL: <url>" and counts as opened. An opener
+// returns false when it could not open the link (and logs why).
+using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
-// Every accepted link in order, whichever opener handled it (scripts expect them).
+// Every opened link in order, whichever opener handled it (scripts expect them); a link
+// an opener refused is not among them.
 const std::vector<std::string>& openedUrls();
 
 // Back to the defaults: identifier override, platform, development flag, data folder,

@@ -310,7 +310,9 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
     Application::SetUrlOpener([](const std::string& url) {
       Log::Info("Open URL: " + url);
       std::string error;
-      if (!detail::OpenLink(url, error)) Log::Warning("Open URL: " + url + ": " + error);
+      if (detail::OpenLink(url, error)) return true;
+      Log::Warning("Open URL: " + url + ": " + error);
+      return false;
     });
     s.urlOpenerSet = true;
   }

@@ -128,7 +128,10 @@ TEST_F(AppTest, OnlyWebAndStoreLinksAreOpened) {
 
 TEST_F(AppTest, InstalledOpenerReceivesAcceptedLinksOnly) {
   std::vector<std::string> opened;
-  Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
   Application::OpenURL("https://example.com");
   Application::OpenURL("ftp://example.com");
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.com"});
@@ -139,6 +142,23 @@ TEST_F(AppTest, InstalledOpenerReceivesAcceptedLinksOnly) {
   EXPECT_EQ(CountLogged(LogLevel::Info, "Open URL: market://details?id=x"), 1);
   EXPECT_EQ(Application::openedUrls(),
             (std::vector<std::string>{"https://example.com", "market://details?id=x"}));
+}
+
+TEST_F(AppTest, LinkTheOpenerRefusesIsNotRecordedAsOpened) {
+  // An opener like a browser page's: web links open, a store link cannot.
+  std::vector<std::string> offered;
+  Application::SetUrlOpener([&](const std::string& url) {
+    offered.push_back(url);
+    return url.rfind("https://", 0) == 0;
+  });
+  EXPECT_TRUE(Application::OpenURL("https://example.com/a"));
+  EXPECT_FALSE(Application::OpenURL("market://details?id=x"));
+  EXPECT_TRUE(Application::OpenURL("https://example.com/b"));
+  EXPECT_EQ(offered, (std::vector<std::string>{"https://example.com/a", "market://details?id=x",
+                                               "https://example.com/b"}));
+  EXPECT_EQ(Application::openedUrls(),
+            (std::vector<std::string>{"https://example.com/a", "https://example.com/b"}));
+  Application::SetUrlOpener(nullptr);
 }
 
 TEST_F(AppTest, QuitAsksTheEngineToStop) {
