@@ -3,14 +3,15 @@
 # worksite.html, .js, .wasm and .data.
 #
 # The libraries with code (SDL2, Bullet, pugixml, GoogleTest) are built from Debian's
-# source packages with emscripten as static libraries, once, into build/web-deps/ (a
-# cache: delete it to rebuild them; it also keeps the compiler cache of the game's
-# objects). Header-only libraries come from the Debian packages.
+# source packages with emscripten as static libraries, once, into a cache folder outside
+# the checkout, so that every clone of the tree shares them: $WORKSITE_WEB_DEPS_DIR, else
+# ~/.cache/worksite/web-deps (delete it to rebuild them; it also keeps the compiler cache
+# of the game's objects). Header-only libraries come from the Debian packages.
 # As root the script installs the packages it needs; otherwise it names them.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
-deps=$root/build/web-deps
+deps=${WORKSITE_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-${HOME:-$root/build}/.cache}/worksite/web-deps}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(emscripten nodejs cmake ninja-build dpkg-dev libglm-dev nlohmann-json3-dev
