@@ -67,10 +67,16 @@ def run_game(worksite, folder, inject=None):
     """One run of the solution; with `inject`, killed at that rename. Returns the exit
     status (negative: the signal)."""
     cmd = [worksite, "--headless", "--data-dir", folder, "--script", SOLUTION]
+    env = None
     if inject:
         cmd = ["strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
                "-e", f"inject=rename,renameat,renameat2:signal=KILL:when={inject}"] + cmd
-    done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        # A sanitizer build's leak check cannot run under ptrace: it would fail every run
+        # that lives to its end. The other tests of that build check for leaks.
+        env = dict(os.environ)
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                          env=env)
     return done.returncode
 
 
@@ -83,6 +89,11 @@ def renames(worksite):
             status = run_game(worksite, folder, inject=n)
             if status == 0:
                 break  # the run has fewer renames than n: every one was tried
+            if status != -signal.SIGKILL:
+                # Neither killed nor done: trying the next rename would never end.
+                print(f"kill_saves: the run to be killed at rename {n} ended with status"
+                      f" {status} instead")
+                return False
             kills += 1
             check(worksite, folder, f"killed at rename {n}")
         finally:
