@@ -30,8 +30,11 @@ struct Decimal {
 
 std::string Scientific(const Decimal& d) {
   std::string s(1, d.digits[0]);
-  if (d.digits.size() > 1) s += "." + d.digits.substr(1);
-  char e[8];
+  if (d.digits.size() > 1) {
+    s += '.';
+    s.append(d.digits, 1);
+  }
+  char e[16];  // room for any int exponent
   std::snprintf(e, sizeof e, "e%c%02d", d.exp < 0 ? '-' : '+', std::abs(d.exp));
   return s + e;
 }
