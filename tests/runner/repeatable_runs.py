@@ -13,6 +13,7 @@
 """
 import functools
 import http.server
+import io
 import os
 import subprocess
 import sys
@@ -29,8 +30,24 @@ def run(cmd, data):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the sample site as if it were hosted on this server's port: the feeds name
+    their pictures on the configured feed host, and are given them on this one."""
+
     def log_message(self, *args):
         pass
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if not path.endswith(".xml") or not os.path.isfile(path):
+            return super().send_head()
+        with open(path, "rb") as f:
+            body = f.read().replace(f"http://127.0.0.1:{PORT}".encode(),
+                                    f"http://127.0.0.1:{self.server.server_address[1]}".encode())
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
 
 
 class QuietServer(http.server.ThreadingHTTPServer):
@@ -87,10 +104,11 @@ def promo(worksite, runs):
 
 
 def hashes(worksite, solutions):
-    # The menus fetch the promotion feeds, and what they get changes the final state (the
-    # feeds' texts, whether ads are on). The configured host is a port shared by every
-    # test run on the machine: another run's server may answer one of the runs compared
-    # here and not the next. A server of our own on a free port answers all of them.
+    # The menus fetch the promotion feeds and their pictures, and what they get changes the
+    # final state (the feeds' texts, whether ads are on). The configured host is a port
+    # shared by every test run on the machine: another run's server may answer one of the
+    # runs compared here and not the next. A server of our own on a free port answers all
+    # of them, feeds and pictures.
     server = serve_site(0)
     if server is None:
         return False
