@@ -36,6 +36,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     Graphics::CountTextureUpload(uint64_t(t->width()) * t->height() * sizeof(Color32));
     Copy& copy = copies_[id] = {t, t->wrapMode, t->filterMode};
     SetSampling(*t, copy, true);
+    t->ReleasePixels();  // an unwritten picture decodes again when it is needed
     return id;
   }
   glBindTexture(GL_TEXTURE_2D, t->gpuId);
@@ -53,6 +54,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     if (t->filterMode == FilterMode::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     t->ClearPendingUpload();
     Graphics::CountTextureUpload(uint64_t(r.width) * r.height * sizeof(Color32));
+    t->ReleasePixels();
   }
   SetSampling(*t, copies_[t->gpuId], false);
   return t->gpuId;
@@ -79,8 +81,8 @@ void GlTextures::Release(GLuint id) {
 }
 
 void GlTextures::Shutdown() {
-  // A texture still alive keeps its pixels on the CPU; it uploads again to a later
-  // context.
+  // A texture still alive keeps its pixels on the CPU (or the picture they decode
+  // from); it uploads again to a later context.
   for (auto& [id, copy] : copies_) {
     glDeleteTextures(1, &id);
     copy.texture->gpuId = 0;

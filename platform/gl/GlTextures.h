@@ -1,7 +1,8 @@
 // The GPU copies of textures: uploaded on first use, then only the rectangle written
 // since (Texture::pendingUpload), with the texture's wrap and filter modes. Each copy
 // remembers its texture, so shutting down makes every texture upload again to the
-// next context.
+// next context. Once uploaded, a reloadable texture (one decoded from an image and never
+// written) frees its CPU texels; they are decoded again when read or uploaded anew.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -63,6 +63,28 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
   return std::make_shared<Texture>(width, height, fill);
 }
 
+namespace {
+// Decodes `encoded` into bottom-to-top rows; false (with `error`) for a bad image.
+bool Decode(std::span<const uint8_t> encoded, int& w, int& h, std::vector<Color32>& out,
+            std::string* error) {
+  int channels = 0;
+  stbi_uc* data =
+      stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
+  if (!data) {
+    if (error) *error = std::string("not a readable image: ") + stbi_failure_reason();
+    return false;
+  }
+  out.resize(static_cast<size_t>(w) * h);
+  // Image files store the top row first; texel row 0 is the bottom.
+  for (int y = 0; y < h; ++y) {
+    const auto* src = reinterpret_cast<const Color32*>(data) + static_cast<size_t>(h - 1 - y) * w;
+    std::copy(src, src + w, out.begin() + static_cast<size_t>(y) * w);
+  }
+  stbi_image_free(data);
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> encoded, std::string* error) {
   int w = 0, h = 0, channels = 0;
   if (stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels) &&
@@ -73,19 +95,14 @@ std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> encoded, st
                std::to_string(kMaxImageSide);
     return nullptr;
   }
-  stbi_uc* data =
-      stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
-  if (!data) {
-    if (error) *error = std::string("not a readable image: ") + stbi_failure_reason();
-    return nullptr;
-  }
-  auto tex = std::make_shared<Texture>(w, h);
-  // Image files store the top row first; texel row 0 is the bottom.
-  for (int y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const Color32*>(data) + static_cast<size_t>(h - 1 - y) * w;
-    std::copy(src, src + w, tex->pixels_.begin() + static_cast<size_t>(y) * w);
-  }
-  stbi_image_free(data);
+  std::vector<Color32> texels;
+  if (!Decode(encoded, w, h, texels, error)) return nullptr;
+  auto tex = std::make_shared<Texture>(1, 1);
+  tex->width_ = w;
+  tex->height_ = h;
+  tex->pixels_ = std::move(texels);
+  tex->dirty_ = {0, 0, w, h};
+  tex->encoded_ = std::make_shared<const std::vector<uint8_t>>(encoded.begin(), encoded.end());
   tex->Apply();
   return tex;
 }
@@ -114,13 +131,38 @@ int Texture::Index(int x, int y) const {
 
 void Texture::MarkDirty(int x, int y) { dirty_ = Union(dirty_, {x, y, 1, 1}); }
 
-Color Texture::GetPixel(int x, int y) const { return pixels_[Index(x, y)].ToColor(); }
+void Texture::EnsurePixels() const {
+  if (!pixels_.empty() || !encoded_) return;
+  int w = 0, h = 0;
+  std::vector<Color32> texels;
+  // The same bytes decoded once already; a size that differs would be a decoder fault.
+  bool ok = Decode(*encoded_, w, h, texels, nullptr) && w == width_ && h == height_;
+  assert(ok && "a reloadable texture decodes to its own size");
+  if (!ok) texels.assign(static_cast<size_t>(width_) * height_, Color32::From(Color::White()));
+  pixels_ = std::move(texels);
+}
 
-Color32 Texture::GetPixel32(int x, int y) const { return pixels_[Index(x, y)]; }
+void Texture::ReleasePixels() const {
+  if (!encoded_) return;
+  std::vector<Color32>().swap(pixels_);
+}
+
+void Texture::BeginWrite() {
+  EnsurePixels();
+  encoded_.reset();
+}
+
+Color Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+Color32 Texture::GetPixel32(int x, int y) const {
+  EnsurePixels();
+  return pixels_[Index(x, y)];
+}
 
 void Texture::SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32::From(c)); }
 
 void Texture::SetPixel32(int x, int y, Color32 c) {
+  BeginWrite();
   int i = Index(x, y);
   pixels_[i] = c;
   MarkDirty(i % width_, i / width_);
@@ -130,6 +172,7 @@ Color Texture::GetPixelBilinear(float u, float v) const {
   float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
   int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
   float tx = fx - x0, ty = fy - y0;
+  EnsurePixels();
   auto at = [&](int x, int y) { return pixels_[Index(x, y)].ToColor(); };
   auto mix = [](const Color& a, const Color& b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -139,13 +182,16 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture::Fill(const Color& c) {
+  BeginWrite();
   std::fill(pixels_.begin(), pixels_.end(), Color32::From(c));
   dirty_ = {0, 0, width_, height_};
 }
 
 void Texture::SetPixels32(std::span<const Color32> texels) {
-  assert(texels.size() == pixels_.size() && "SetPixels32 needs width * height texels");
-  if (texels.size() != pixels_.size()) return;
+  const size_t count = static_cast<size_t>(width_) * height_;
+  assert(texels.size() == count && "SetPixels32 needs width * height texels");
+  if (texels.size() != count) return;
+  BeginWrite();
   std::copy(texels.begin(), texels.end(), pixels_.begin());
   dirty_ = {0, 0, width_, height_};
 }
@@ -158,7 +204,9 @@ void Texture::Apply() {
 
 std::shared_ptr<Texture> Texture::Duplicate() const {
   auto copy = std::make_shared<Texture>(width_, height_);
+  EnsurePixels();
   copy->pixels_ = pixels_;
+  copy->encoded_ = encoded_;  // shared: the copy stays reloadable until it is written
   copy->name = name;
   copy->wrapMode = wrapMode;
   copy->filterMode = filterMode;
@@ -168,6 +216,7 @@ std::shared_ptr<Texture> Texture::Duplicate() const {
 
 bool Texture::SavePng(const std::string& path) const {
   // PNG rows run top to bottom.
+  EnsurePixels();
   std::vector<Color32> flipped(pixels_.size());
   for (int y = 0; y < height_; ++y)
     std::copy_n(pixels_.begin() + static_cast<size_t>(height_ - 1 - y) * width_, width_,

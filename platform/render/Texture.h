@@ -1,4 +1,4 @@
-// A 2-D RGBA8 texture with its pixels kept on the CPU.
+// A 2-D RGBA8 texture with its pixels on the CPU.
 //
 // Pixel (0, 0) is the bottom-left texel, which is where texture coordinate (0, 0)
 // samples, so a ray hit's UV times the size gives the pixel under it. GetPixel and
@@ -9,6 +9,13 @@
 // Writes change only the CPU copy. Apply() marks the region written since the last
 // Apply for upload; the renderer uploads it before the texture is next drawn. In
 // headless mode nothing is uploaded and the CPU pixels stay the truth.
+//
+// A texture decoded from an image (LoadImage, LoadFile) keeps the encoded image and is
+// reloadable() until its first write: a GPU backend may then ReleasePixels() once the
+// GPU copy is made, and every reader or writer (GetPixel*, pixels(), SavePng,
+// Duplicate, the setters, a re-upload to a new context) decodes them again first, to
+// the same texels. The first write (SetPixel*, SetPixels32, Fill) drops the encoded
+// image: painted texels exist nowhere else, so they stay on the CPU.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +78,10 @@ class Texture {
   void Fill(const Color& c);
 
   // Rows bottom to top, width() texels each.
-  std::span<const Color32> pixels() const { return pixels_; }
+  std::span<const Color32> pixels() const {
+    EnsurePixels();
+    return pixels_;
+  }
   // Replaces every texel; `texels` must hold width() * height() entries.
   void SetPixels32(std::span<const Color32> texels);
 
@@ -93,13 +103,24 @@ class Texture {
   mutable uint32_t gpuId = 0;
   // Counts Apply calls; lets tests and caches see that new pixels were published.
   uint64_t revision() const { return revision_; }
+  // True while the texels can be decoded again from the image they came from.
+  bool reloadable() const { return encoded_ != nullptr; }
+  // Frees the CPU texels of a reloadable texture (no effect on others); they come back
+  // on the next read or write.
+  void ReleasePixels() const;
+  // Whether the CPU texels are in memory now.
+  bool pixelsResident() const { return !pixels_.empty(); }
 
  private:
   int Index(int x, int y) const;
   void MarkDirty(int x, int y);
+  void EnsurePixels() const;  // decodes released texels again
+  void BeginWrite();          // texels resident, no longer reloadable
 
   int width_ = 1, height_ = 1;
-  std::vector<Color32> pixels_;
+  mutable std::vector<Color32> pixels_;  // empty while released
+  // The image the texels were decoded from; null once written (or never from one).
+  std::shared_ptr<const std::vector<uint8_t>> encoded_;
   RectInt dirty_;            // written since the last Apply
   mutable RectInt pending_;  // applied, not uploaded yet
   uint64_t revision_ = 0;

@@ -508,6 +508,51 @@ TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
   EXPECT_EQ(decal->GetPixel(0, 0).a, 1.0f);
 }
 
+// A picture from a file frees its CPU texels once on the GPU and reads back the same;
+// painting into it brings them back and the strokes reach the screen.
+TEST_F(Offscreen, PictureTexelsAreFreedAfterUploadAndPaintedOnesKept) {
+  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = kClear;
+  cam->transform().SetPosition({0, 0, -1});
+  MeshRenderer* surface = MakeShape("Quad", Color::White(), {0, 0, 0});
+  MaterialPtr m = surface->material();
+  m->lit = false;
+  auto source = Texture::Create(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      source->SetPixel32(x, y, {uint8_t(60 * x), uint8_t(60 * y), 200, 255});
+  const std::string path = ::testing::TempDir() + "/worksite_offscreen_picture.png";
+  ASSERT_TRUE(source->SavePng(path));
+  TexturePtr pic = Texture::LoadFile(path);
+  std::remove(path.c_str());
+  ASSERT_NE(pic, nullptr);
+  pic->filterMode = FilterMode::Point;
+  m->mainTexture = pic;
+  auto texel = [&](TexturePtr shot, int i, int j) {
+    return At(*shot, *cam, {(i + 0.5f) / 4 - 0.5f, (j + 0.5f) / 4 - 0.5f, 0});
+  };
+
+  Engine::Get().RunFrame(1 / 60.0f);
+  EXPECT_FALSE(pic->pixelsResident()) << "freed once uploaded";
+  TexturePtr shot = RenderApp::Capture();
+  for (auto [i, j] : {std::pair{0, 0}, {3, 0}, {1, 2}, {3, 3}})
+    EXPECT_TRUE(Near(texel(shot, i, j), source->GetPixel(i, j))) << "texel " << i << "," << j;
+  EXPECT_TRUE(std::equal(source->pixels().begin(), source->pixels().end(), pic->pixels().begin(),
+                         pic->pixels().end()))
+      << "read back identical";
+
+  pic->ReleasePixels();
+  pic->SetPixel(2, 1, Color::Black());  // a stroke on the freed picture
+  pic->Apply();
+  TexturePtr painted = RenderApp::Capture();
+  EXPECT_TRUE(pic->pixelsResident()) << "painted texels are the only copy";
+  EXPECT_TRUE(Near(texel(painted, 2, 1), Color::Black()));
+  for (auto [i, j] : {std::pair{1, 1}, {3, 1}, {2, 0}, {2, 2}})
+    EXPECT_TRUE(Near(texel(painted, i, j), source->GetPixel(i, j)))
+        << "texel " << i << "," << j << " kept from the picture";
+}
+
 // Each mix of main texture, decal, lighting, shadow receiving and soft shadows is a
 // shader of its own: every one must build and show the material's colour.
 TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
@@ -639,7 +684,13 @@ TEST_F(Offscreen, ScheduledScreenshotIsWrittenAtItsTimeThenQuits) {
 // built-in mesh and the same texture are uploaded to the new context and drawn right.
 // The second window asks for desktop GL first, so the shaders also build as GLSL 3.30.
 TEST(OffscreenReopen, MeshesAndTexturesAreUploadedAgainForANewContext) {
-  auto texture = Texture::Create(2, 2, {0.1f, 0.9f, 0.2f, 1});
+  // The main texture is a picture from a file, so its CPU texels are freed after the
+  // first upload and must be decoded again for the second context.
+  const std::string path = ::testing::TempDir() + "/worksite_reopen_picture.png";
+  ASSERT_TRUE(Texture::Create(2, 2, {0.1f, 0.9f, 0.2f, 1})->SavePng(path));
+  auto texture = Texture::LoadFile(path);
+  std::remove(path.c_str());
+  ASSERT_NE(texture, nullptr);
   auto decal = Texture::Create(2, 2, Color::Clear());
   for (bool gles : {true, false}) {
     SCOPED_TRACE(gles ? "first window, GL ES" : "second window, desktop GL if there is one");

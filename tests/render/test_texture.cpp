@@ -118,6 +118,63 @@ TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
   std::remove(path.c_str());
 }
 
+// A picture's texels can be freed and come back identical through every kind of read;
+// the first write makes them the only copy, which is never freed.
+TEST(Texture, ReleasedPictureTexelsComeBackUntilTheFirstWrite) {
+  auto source = Coordinates(TextureWrapMode::Clamp);
+  std::string path = ::testing::TempDir() + "/worksite_texture_release.png";
+  ASSERT_TRUE(source->SavePng(path));
+  std::string error;
+  auto pic = Texture::LoadFile(path, &error);
+  std::remove(path.c_str());
+  ASSERT_TRUE(pic) << error;
+  pic->wrapMode = TextureWrapMode::Clamp;
+  const std::vector<Color32> original(source->pixels().begin(), source->pixels().end());
+  EXPECT_FALSE(Texture::Create(2, 2)->reloadable()) << "a made texture has no other copy";
+
+  struct Read {
+    const char* name;
+    bool (*matches)(const Texture&, const std::vector<Color32>&);
+  };
+  const Read reads[] = {
+      {"pixels",
+       [](const Texture& t, const std::vector<Color32>& o) {
+         return std::equal(o.begin(), o.end(), t.pixels().begin(), t.pixels().end());
+       }},
+      {"GetPixel32",
+       [](const Texture& t, const std::vector<Color32>& o) {
+         return t.GetPixel32(3, 2) == o[2 * 4 + 3] && t.GetPixel32(-5, 0) == o[0];
+       }},
+      {"GetPixelBilinear",
+       [](const Texture& t, const std::vector<Color32>& o) {
+         return Color32::From(t.GetPixelBilinear(1.5f / 4, 0.5f / 3)) == o[1];
+       }},
+      {"Duplicate",
+       [](const Texture& t, const std::vector<Color32>& o) {
+         auto copy = t.Duplicate();
+         copy->ReleasePixels();  // the copy shares the picture and can be freed too
+         return !copy->pixelsResident() &&
+                std::equal(o.begin(), o.end(), copy->pixels().begin(), copy->pixels().end());
+       }},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(pic->reloadable());
+    pic->ReleasePixels();
+    EXPECT_FALSE(pic->pixelsResident());
+    EXPECT_TRUE(r.matches(*pic, original));
+    EXPECT_TRUE(pic->pixelsResident());
+  }
+
+  pic->ReleasePixels();
+  pic->SetPixel32(1, 1, {200, 100, 50, 255});
+  EXPECT_FALSE(pic->reloadable());
+  pic->ReleasePixels();
+  ASSERT_TRUE(pic->pixelsResident()) << "painted texels are the only copy";
+  EXPECT_EQ(pic->GetPixel32(1, 1), (Color32{200, 100, 50, 255}));
+  EXPECT_EQ(pic->GetPixel32(2, 1), original[1 * 4 + 2]) << "the rest decoded before the write";
+}
+
 // A 33-byte file that declares a 16384 x 16384 picture: refused from its header alone.
 TEST(Texture, PicturesOverTheSizeCapAreRefusedBeforeDecoding) {
   auto header = [](uint32_t w, uint32_t h) {
