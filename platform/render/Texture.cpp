@@ -95,14 +95,16 @@ std::shared_ptr<Texture> Texture::LoadImage(std::span<const uint8_t> encoded, st
                std::to_string(kMaxImageSide);
     return nullptr;
   }
+  // Decoded whole so that a damaged file is refused here, then let go: the texels come
+  // back when first drawn or read, so a picture never shown costs only its file bytes.
   std::vector<Color32> texels;
   if (!Decode(encoded, w, h, texels, error)) return nullptr;
   auto tex = std::make_shared<Texture>(1, 1);
   tex->width_ = w;
   tex->height_ = h;
-  tex->pixels_ = std::move(texels);
   tex->dirty_ = {0, 0, w, h};
   tex->encoded_ = std::make_shared<const std::vector<uint8_t>>(encoded.begin(), encoded.end());
+  tex->ReleasePixels();
   tex->Apply();
   return tex;
 }

@@ -11,11 +11,12 @@
 // headless mode nothing is uploaded and the CPU pixels stay the truth.
 //
 // A texture decoded from an image (LoadImage, LoadFile) keeps the encoded image and is
-// reloadable() until its first write: a GPU backend may then ReleasePixels() once the
-// GPU copy is made, and every reader or writer (GetPixel*, pixels(), SavePng,
-// Duplicate, the setters, a re-upload to a new context) decodes them again first, to
-// the same texels. The first write (SetPixel*, SetPixels32, Fill) drops the encoded
-// image: painted texels exist nowhere else, so they stay on the CPU.
+// reloadable() until its first write. It starts with its texels released, and a GPU
+// backend releases them again once the GPU copy is made (ReleasePixels); every reader
+// or writer (GetPixel*, pixels(), SavePng, Duplicate, the setters, an upload to a new
+// context) decodes them first, to the same texels each time. The first write
+// (SetPixel*, SetPixels32, Fill) drops the encoded image: painted texels exist nowhere
+// else, so they stay on the CPU. Headless drawing reads them once and keeps them.
 #pragma once
 
 #include <cstdint>

@@ -130,6 +130,9 @@ TEST(Texture, ReleasedPictureTexelsComeBackUntilTheFirstWrite) {
   ASSERT_TRUE(pic) << error;
   pic->wrapMode = TextureWrapMode::Clamp;
   const std::vector<Color32> original(source->pixels().begin(), source->pixels().end());
+  EXPECT_FALSE(pic->pixelsResident()) << "decoded only when first needed";
+  EXPECT_EQ(pic->width(), 4);
+  EXPECT_EQ(pic->height(), 3);
   EXPECT_FALSE(Texture::Create(2, 2)->reloadable()) << "a made texture has no other copy";
 
   struct Read {
