@@ -1,6 +1,7 @@
 #include "platform/ui/UiAssets.h"
 
 #include <map>
+#include <set>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -8,9 +9,12 @@
 namespace ws {
 namespace {
 
+// Pictures are held by the elements that show them; the cache only finds a live one
+// again, so a scene's pictures (and their GPU copies) go when the scene does.
 struct Caches {
-  std::map<std::string, TexturePtr> textures;
-  std::map<std::string, SpritePtr> sprites;
+  std::map<std::string, std::weak_ptr<Texture>> textures;
+  std::map<std::string, std::weak_ptr<Sprite>> sprites;
+  std::set<std::string> failed;  // paths reported once already
 };
 Caches& C() {
   static Caches c;
@@ -22,39 +26,45 @@ Caches& C() {
 namespace UiAssets {
 
 TexturePtr LoadTexture(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (path.empty() || C().failed.count(path)) return nullptr;
   auto& cache = C().textures;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  if (auto it = cache.find(path); it != cache.end())
+    if (TexturePtr live = it->second.lock()) return live;
   std::string file, error;
   TexturePtr tex = Assets::Resolve(path, file, error) ? Texture::LoadFile(file, &error) : nullptr;
-  if (!tex)
+  if (!tex) {
     Log::Error("UI picture " + path + ": " + error);
-  else
-    tex->name = path;
-  cache.emplace(path, tex);  // a bad file is reported once
+    C().failed.insert(path);  // a bad file is reported once
+    return nullptr;
+  }
+  tex->name = path;
+  cache[path] = tex;
   return tex;
 }
 
 SpritePtr LoadSprite(const std::string& path) {
   if (path.empty()) return nullptr;
   auto& cache = C().sprites;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  if (auto it = cache.find(path); it != cache.end())
+    if (SpritePtr live = it->second.lock()) return live;
   TexturePtr tex = LoadTexture(path);
-  SpritePtr s = tex ? Sprite::Create(tex) : nullptr;
-  cache.emplace(path, s);
+  if (!tex) return nullptr;
+  SpritePtr s = Sprite::Create(tex);
+  cache[path] = s;
   return s;
 }
 
 std::string PathOf(const Texture* texture) {
   if (!texture) return "";
   for (const auto& [path, tex] : C().textures)
-    if (tex.get() == texture) return path;
+    if (tex.lock().get() == texture) return path;
   return "";
 }
 
 void ClearCache() {
   C().textures.clear();
   C().sprites.clear();
+  C().failed.clear();
 }
 
 }  // namespace UiAssets

@@ -1,9 +1,10 @@
 // Pictures named in scene data. A sprite is written as the path of an image file (the
 // whole image, pivot at the centre) or as {"texture": path, "rect": [x, y, w, h],
 // "pivot": [x, y]}; paths are content paths ("content/textures/icon_lock.png", see
-// platform/core/Assets.h). Files load once per path; a file that cannot be read or a path
-// that leaves the content folder logs one error naming it and gives no picture (the
-// element then draws its flat colour).
+// platform/core/Assets.h). A path loads once while anything holds its picture, and again
+// after the last holder let it go (the cache keeps no picture alive); a file that cannot
+// be read or a path that leaves the content folder logs one error naming it and gives
+// no picture (the element then draws its flat colour).
 #pragma once
 
 #include <string>

@@ -29,6 +29,21 @@ TEST_F(UiAssetsTest, ContentPathsLoadOnceInEitherForm) {
   EXPECT_TRUE(Log::History().empty());
 }
 
+// The cache keeps no picture alive: once its last holder (a scene's element) lets go,
+// the texture is freed, and the path loads again when asked for.
+TEST_F(UiAssetsTest, APictureNobodyHoldsIsFreedAndLoadsAgain) {
+  SpritePtr lock = UiAssets::LoadSprite("content/textures/icon_lock.png");
+  ASSERT_NE(lock, nullptr);
+  std::weak_ptr<Texture> texture = lock->texture;
+  lock.reset();
+  EXPECT_TRUE(texture.expired()) << "the cache held the picture";
+  SpritePtr again = UiAssets::LoadSprite("content/textures/icon_lock.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(UiAssets::PathOf(again->texture.get()), "content/textures/icon_lock.png");
+  EXPECT_GT(again->texture->width(), 0);
+  EXPECT_TRUE(Log::History().empty());
+}
+
 TEST_F(UiAssetsTest, PicturesOutsideTheContentFolderAreRefusedOnce) {
   // A real picture outside the content folder: only the path rule keeps it out.
   const std::string outside = ::testing::TempDir() + "/worksite_ui_outside.png";
