@@ -427,6 +427,7 @@ void GlRenderer::Draw(const FrameInput& f) {
   }
   im.flat.DrawUi(f, im.textures);
   clock.Mark(&P::ui);
+  im.textures.EndFrame();
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

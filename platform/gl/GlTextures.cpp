@@ -34,7 +34,7 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     if (t->filterMode == FilterMode::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     t->ClearPendingUpload();
     Graphics::CountTextureUpload(uint64_t(t->width()) * t->height() * sizeof(Color32));
-    Copy& copy = copies_[id] = {t, t->wrapMode, t->filterMode};
+    Copy& copy = copies_[id] = {t, t->wrapMode, t->filterMode, frame_};
     SetSampling(*t, copy, true);
     t->ReleasePixels();  // an unwritten picture decodes again when it is needed
     return id;
@@ -56,8 +56,25 @@ GLuint GlTextures::Bind(const Texture* t, int unit) {
     Graphics::CountTextureUpload(uint64_t(r.width) * r.height * sizeof(Color32));
     t->ReleasePixels();
   }
-  SetSampling(*t, copies_[t->gpuId], false);
+  Copy& copy = copies_[t->gpuId];
+  copy.lastFrame = frame_;
+  SetSampling(*t, copy, false);
   return t->gpuId;
+}
+
+void GlTextures::EndFrame() {
+  ++frame_;
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    const Texture* t = it->second.texture;
+    // Only a texture that can decode its texels again may lose its only GPU copy.
+    if (t->reloadable() && frame_ - it->second.lastFrame > kUnusedFramesKept) {
+      glDeleteTextures(1, &it->first);
+      t->gpuId = 0;
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void GlTextures::SetSampling(const Texture& t, Copy& copy, bool force) {

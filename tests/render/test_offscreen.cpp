@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/gl/GlTextures.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
@@ -542,6 +543,17 @@ TEST_F(Offscreen, PictureTexelsAreFreedAfterUploadAndPaintedOnesKept) {
                          pic->pixels().end()))
       << "read back identical";
 
+  // Not drawn for a while: the GPU copy goes too, and the picture uploads again.
+  surface->gameObject().SetActive(false);
+  for (uint64_t i = 0; i <= gl::GlTextures::kUnusedFramesKept; ++i)
+    Engine::Get().RunFrame(1 / 60.0f);
+  EXPECT_EQ(pic->gpuId, 0u) << "an unused picture's GPU copy is freed";
+  surface->gameObject().SetActive(true);
+  TexturePtr again = RenderApp::Capture();
+  EXPECT_NE(pic->gpuId, 0u);
+  for (auto [i, j] : {std::pair{0, 0}, {3, 0}, {1, 2}, {3, 3}})
+    EXPECT_TRUE(Near(texel(again, i, j), source->GetPixel(i, j))) << "texel " << i << "," << j;
+
   pic->ReleasePixels();
   pic->SetPixel(2, 1, Color::Black());  // a stroke on the freed picture
   pic->Apply();
@@ -551,6 +563,12 @@ TEST_F(Offscreen, PictureTexelsAreFreedAfterUploadAndPaintedOnesKept) {
   for (auto [i, j] : {std::pair{1, 1}, {3, 1}, {2, 0}, {2, 2}})
     EXPECT_TRUE(Near(texel(painted, i, j), source->GetPixel(i, j)))
         << "texel " << i << "," << j << " kept from the picture";
+
+  // A painted texture's GPU copy is kept however long it goes unused.
+  surface->gameObject().SetActive(false);
+  for (uint64_t i = 0; i <= gl::GlTextures::kUnusedFramesKept; ++i)
+    Engine::Get().RunFrame(1 / 60.0f);
+  EXPECT_NE(pic->gpuId, 0u);
 }
 
 // Each mix of main texture, decal, lighting, shadow receiving and soft shadows is a
