@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,21 @@ inline std::string FieldJson(ws::GameObject* go, std::string_view component,
   }
   const ws::FieldInfo* f = type->FindField(field);
   return f ? ws::ToJson(f->get(self)) : "<missing>";
+}
+
+// One reflected field expected as compact JSON; ExpectFields checks a table of them.
+struct FieldRow {
+  const char* path;
+  const char* component;
+  const char* field;
+  const char* json;
+};
+
+inline void ExpectFields(std::initializer_list<FieldRow> rows) {
+  for (const FieldRow& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + " " + r.component + "." + r.field);
+    EXPECT_EQ(FieldJson(At(r.path), r.component, r.field), r.json);
+  }
 }
 
 // Every error-level entry logged so far, one per line.

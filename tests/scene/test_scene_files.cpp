@@ -17,13 +17,7 @@ namespace {
 
 TEST_F(SceneTest, FieldsOfEveryKindAndReferencesByPathComeFromTheFile) {
   ASSERT_TRUE(SceneManager::LoadScene(kSite)) << LoggedErrors();
-  struct Row {
-    const char* path;
-    const char* component;
-    const char* field;
-    const char* json;
-  };
-  const Row rows[] = {
+  ExpectFields({
       {"/Site/Controller", "Probe", "LevelTime", "90.5"},
       {"/Site/Controller", "Probe", "label", R"("north")"},
       {"/Site/Controller", "Probe", "gear", R"("Reverse")"},  // enum by name
@@ -48,22 +42,12 @@ TEST_F(SceneTest, FieldsOfEveryKindAndReferencesByPathComeFromTheFile) {
       {"/Site/Crane1", "GameObject", "tag", R"("Machine")"},
       {"/Site/Crane1/Boom/Hook", "Transform", "localPosition", R"({"x":0,"y":-2,"z":1})"},
       {"/Site/Crane1/Boom/Hook", "Transform", "localScale", R"({"x":0.5,"y":0.5,"z":0.5})"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.path) + " " + r.component + "." + r.field);
-    EXPECT_EQ(FieldJson(At(r.path), r.component, r.field), r.json);
-  }
+  });
 }
 
 TEST_F(SceneTest, TemplateInstancesTakeTheirOwnKeysAndOverrides) {
   ASSERT_TRUE(SceneManager::LoadScene(kSite)) << LoggedErrors();
-  struct Row {
-    const char* path;
-    const char* component;
-    const char* field;
-    const char* json;
-  };
-  const Row rows[] = {
+  ExpectFields({
       // Crane1 keeps the template's data; Crane2 overrides parts of it.
       {"/Site/Crane1", "Transform", "localPosition", R"({"x":5,"y":0,"z":0})"},
       {"/Site/Crane1/Boom/Hook", "Probe", "LevelTime", "1"},
@@ -78,11 +62,7 @@ TEST_F(SceneTest, TemplateInstancesTakeTheirOwnKeysAndOverrides) {
       {"/Site/Crane2/Boom", "GameObject", "activeSelf", "false"},
       {"/Site/Crane2", "Probe", "enabled", "false"},
       {"/Site/Crane2", "Probe", "LevelTime", "3"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.path) + " " + r.component + "." + r.field);
-    EXPECT_EQ(FieldJson(At(r.path), r.component, r.field), r.json);
-  }
+  });
   EXPECT_NEAR(At("/Site/Crane2")->transform().localEulerAngles().y, 90, 1e-3);
 }
 
