@@ -52,6 +52,14 @@ struct Offscreen : ::testing::Test {
     cam->transform().LookAt({0, 0.5f, 0});
     return cam;
   }
+  // Camera `distance` m in front of the origin, looking straight at it along +z.
+  Camera* MakeFrontCamera(float distance) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = kClear;
+    cam->transform().SetPosition({0, 0, -distance});
+    return cam;
+  }
   Light* MakeSun(Vector3 euler) {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->transform().SetEulerAngles(euler);
@@ -469,10 +477,7 @@ TEST_F(Offscreen, FarBandOnItsRowsOnlyDrawsTheWholeSkysPixels) {
 }
 
 TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
-  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = kClear;
-  cam->transform().SetPosition({0, 0, -1});
+  Camera* cam = MakeFrontCamera(1);
   MeshRenderer* surface = MakeShape("Quad", Color::White(), {0, 0, 0});
   MaterialPtr m = surface->material();
   m->lit = false;  // exact colours
@@ -512,10 +517,7 @@ TEST_F(Offscreen, DecalTexelsReachTheScreenOnlyAfterApply) {
 // A picture from a file frees its CPU texels once on the GPU and reads back the same;
 // painting into it brings them back and the strokes reach the screen.
 TEST_F(Offscreen, PictureTexelsAreFreedAfterUploadAndPaintedOnesKept) {
-  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = kClear;
-  cam->transform().SetPosition({0, 0, -1});
+  Camera* cam = MakeFrontCamera(1);
   MeshRenderer* surface = MakeShape("Quad", Color::White(), {0, 0, 0});
   MaterialPtr m = surface->material();
   m->lit = false;
@@ -614,10 +616,7 @@ TEST_F(Offscreen, EveryMaterialFeatureMixDrawsItsColour) {
 // mesh UVs stretch one copy over the face unless scaled; world UVs repeat it every
 // 1 / textureScale metres whatever the object's size.
 TEST_F(Offscreen, TextureTilingRepeatsByFaceOrByMetre) {
-  auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = kClear;
-  cam->transform().SetPosition({0, 0, -5});
+  Camera* cam = MakeFrontCamera(5);
   MeshRenderer* beam = MakeShape("Cube", Color::White(), {0, 0, 0}, {4, 1, 0.2f});
   auto halves = Texture::Create(2, 1, Color::Black());
   halves->SetPixel(1, 0, Color::White());
