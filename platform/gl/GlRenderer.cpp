@@ -14,6 +14,7 @@
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/GlShadowMap.h"
 #include "platform/gl/GlTextures.h"
+#include "platform/gl/SoftwareRasteriser.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/GpuRelease.h"
 #include "platform/render/Graphics.h"
@@ -76,7 +77,8 @@ struct GlRenderer::Impl {
     GLint far = -1, hillColor = -1, skylineColor = -1, sunColor = -1, sunDir = -1;
   } sky[2];
 
-  GLsync lastFrame = nullptr;  // EndFrame's fence of the frame before
+  GLsync lastFrame = nullptr;         // EndFrame's fence of the frame before
+  bool drawEachFrameThrough = false;  // a software rasteriser (SoftwareRasteriser.h)
 
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -318,6 +320,7 @@ bool GlRenderer::Initialize(std::string* error) {
     p.sunColor = glGetUniformLocation(p.program, "uSunColor");
     p.sunDir = glGetUniformLocation(p.program, "uSunDir");
   }
+  im.drawEachFrameThrough = gl::IsSoftwareRasteriser(description());
   glGenBuffers(1, &im.instanceBuffer);
   glGenVertexArrays(1, &im.emptyVao);
   im.textures.Initialize();
@@ -447,9 +450,15 @@ TexturePtr GlRenderer::ReadPixels(int width, int height) {
 
 void GlRenderer::Finish() { glFinish(); }
 
+bool GlRenderer::drawsEachFrameThrough() const { return impl_->drawEachFrameThrough; }
+
 void GlRenderer::EndFrame() {
   Impl& im = *impl_;
   if (!im.initialized) return;
+  if (im.drawEachFrameThrough) {
+    glFinish();
+    return;
+  }
   GLsync previous = im.lastFrame;
   im.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();

@@ -12,7 +12,7 @@
 // has a shader build of its own, made when first needed. Every draw call and its triangles are
 // counted in Graphics::drawCounters(), with the way the shadow map was brought up to date.
 //
-// Limits: one directional light; no mipmaps; lines are camera-facing strips.
+// Limits: one directional light; lines are camera-facing strips.
 #pragma once
 
 #include <memory>
@@ -46,8 +46,11 @@ class GlRenderer {
   // After a frame is shown: lets at most one frame be in flight, waiting for the one
   // before it. Without it a software rasteriser behind a surface that never waits
   // (offscreen) queues many frames and then stalls for all of them at once, holding
-  // their geometry in memory meanwhile.
+  // their geometry in memory meanwhile. A software rasteriser gets none in flight: the
+  // frame is drawn through before the next begins (SoftwareRasteriser.h).
   void EndFrame();
+  // Whether EndFrame waits for each frame to be drawn (a software rasteriser).
+  bool drawsEachFrameThrough() const;
 
   // "llvmpipe (LLVM 15.0.6, 256 bits) | OpenGL ES 3.2 Mesa 22.3.6"
   std::string description() const;

@@ -12,6 +12,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/SoftwareRasteriser.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
@@ -260,6 +261,7 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start video: ") + SDL_GetError());
 
+  const int rasterThreads = gl::PrepareSoftwareRasteriser();
   // Ask for OpenGL ES 3.0 first, then desktop GL 3.3 core; both run the same shaders.
   int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
   if (!options.preferGles) std::swap(profiles[0], profiles[1]);
@@ -316,8 +318,12 @@ bool OpenWindow(const WindowOptions& options, std::string* error) {
     });
     s.urlOpenerSet = true;
   }
+  std::string pace;
+  if (s.backend->renderer.drawsEachFrameThrough())
+    pace = "; software rasteriser: each frame drawn through" +
+           (rasterThreads ? ", " + std::to_string(rasterThreads) + " drawing threads" : "");
   Log::Info("Window: " + SizeText() + (options.offscreen ? " offscreen, " : ", ") +
-            s.backend->renderer.description());
+            s.backend->renderer.description() + pace);
   return true;
 }
 
