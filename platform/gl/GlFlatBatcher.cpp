@@ -61,6 +61,17 @@ void GlFlatBatcher::Quad(const Vector3& a, const Vector3& b, const Vector3& c, c
   vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
 }
 
+bool GlFlatBatcher::Reaches(size_t from, const Rect& area) const {
+  if (from == vertices_.size()) return false;
+  float x0 = vertices_[from].position.x, x1 = x0, y0 = vertices_[from].position.y, y1 = y0;
+  for (size_t i = from + 1; i < vertices_.size(); ++i) {
+    const Vector3& p = vertices_[i].position;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return x0 < area.xMax() && x1 > area.x && y0 < area.yMax() && y1 > area.y;
+}
+
 void GlFlatBatcher::AddDraw(const Texture* t, size_t before, bool clip, Rect clipRect) {
   GLsizei count = static_cast<GLsizei>(vertices_.size() - before);
   if (count == 0) return;
@@ -156,6 +167,7 @@ void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
   originX_ = f.viewportX;
   originY_ = f.viewportY;
   Begin();
+  const Rect screen{0, 0, static_cast<float>(f.width), static_cast<float>(f.height)};
   std::vector<const UiDrawItem*> order;
   order.reserve(f.ui->items.size());
   for (const UiDrawItem& item : f.ui->items) order.push_back(&item);
@@ -184,6 +196,12 @@ void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
         Quad({r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}, g.uv,
              text->color);
       }
+    }
+    // What cannot reach a pixel (scrolled out of its mask, or off the screen) is dropped
+    // before its texture is bound: a page of cards then uploads only the ones in view.
+    if (!Reaches(before, screen) || (item->clip && !Reaches(before, item->clipRect))) {
+      vertices_.resize(before);
+      continue;
     }
     AddDraw(texture ? texture : textures.white(), before, item->clip, item->clipRect);
   }

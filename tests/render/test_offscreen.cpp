@@ -341,6 +341,43 @@ TEST_F(Offscreen, UiIsDrawnOverTheSceneInPixels) {
   EXPECT_TRUE(Near(shot->GetPixel32(319, 239), kClear));
 }
 
+// A page of pictures scrolled under a mask: only the ones that can reach a pixel are
+// drawn, so the others never get a GPU copy. The screen is 320 x 240.
+TEST_F(Offscreen, UiPicturesOutOfViewAreNeverUploaded) {
+  MakeCamera();
+  const Rect mask{100, 100, 100, 50};
+  struct Row {
+    const char* what;
+    Rect rect;
+    bool clipped, drawn;
+  } rows[] = {
+      {"inside its mask", {110, 110, 20, 20}, true, true},
+      {"partly inside its mask", {190, 140, 40, 40}, true, true},
+      {"right of its mask", {200, 110, 40, 20}, true, false},
+      {"below its mask", {110, 60, 20, 40}, true, false},
+      {"on screen, no mask", {10, 10, 20, 20}, false, true},
+      {"left of the screen", {-50, 10, 50, 20}, false, false},
+      {"above the screen", {10, 240, 20, 20}, false, false},
+  };
+  for (const Row& r : rows) {
+    TexturePtr picture = Texture::Create(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) picture->SetPixel(x, y, {1, 0, 1, 1});
+    UiDrawItem item{0, r.clipped, mask,
+                    UiQuad{r.rect, {0, 0, 1, 1}, Color::White(), picture.get()}};
+    UiDrawList::Current().Add(item);
+    Engine::Get().RunFrame(1 / 60.0f);
+    EXPECT_EQ(picture->gpuId != 0, r.drawn) << r.what;
+    if (!r.drawn) continue;
+    TexturePtr shot = RenderApp::Capture();
+    const Rect seen{std::max(r.rect.x, r.clipped ? mask.x : 0.0f),
+                    std::max(r.rect.y, r.clipped ? mask.y : 0.0f), 1, 1};
+    EXPECT_TRUE(
+        Near(shot->GetPixel32(static_cast<int>(seen.x), static_cast<int>(seen.y)), {1, 0, 1, 1}))
+        << r.what;
+  }
+}
+
 TEST_F(Offscreen, SkyboxShadesTheBackgroundByViewDirection) {
   Camera* cam = MakeCamera();
   cam->clearFlags = CameraClearFlags::Skybox;
