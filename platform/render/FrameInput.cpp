@@ -47,7 +47,7 @@ struct Entry {
   bool worldUv;
   const Matrix4* model;
   Color color;
-  float distance;  // squared, from the camera (transparent sort)
+  float distance;  // squared, from the camera: to the centre (transparent), the far side (opaque)
 };
 
 bool SameBatch(const Entry& a, const Entry& b) {
@@ -272,8 +272,17 @@ void BuildFrame(FrameInput& out, int width, int height, const UiDrawList* ui,
     const bool textured = mainTex || decal;
     const Vector2 tiling = textured ? mat->textureScale : Vector2(1, 1);
     const bool worldUv = textured && mat->textureSpace == TextureSpace::World;
-    Entry e{mesh,    mainTex, decal, lit,      r->receiveShadows && out.shadows, tiling.x, tiling.y,
-            worldUv, &model,  color, distance2};
+    // Transparent things sort by their centres. Opaque ones sort by their far side, so a
+    // large thing that others stand on or in front of (the ground, a wall) comes after
+    // them and its hidden pixels fail the depth test instead of being shaded first.
+    float sortDistance = distance2;
+    if (!isTransparent) {
+      const float far = std::sqrt(distance2) + glm::length(b.extents);
+      sortDistance = far * far;
+    }
+    Entry e{mesh,        mainTex,  decal,   lit,    r->receiveShadows && out.shadows,
+            tiling.x,    tiling.y, worldUv, &model, color,
+            sortDistance};
     (isTransparent ? transparent : opaque).push_back(e);
   }
   std::sort(opaque.begin(), opaque.end(), StateLess);

@@ -128,6 +128,29 @@ TEST_F(FrameTest, BatchesByMeshAndTexturesAndCullsOutsideTheView) {
   EXPECT_TRUE(frame.shadowCasters.empty());
 }
 
+// Opaque batches go nearest first by their far side: a ground that everything stands on
+// comes last although its centre is nearer than the things on it, and within a batch
+// the nearer instance comes first.
+TEST_F(FrameTest, OpaqueBatchesGoNearestFirstByTheirFarSide) {
+  MakeCamera("Cam", 0)->transform().SetPosition({0, 2, -6});
+  auto grey = Material::Create({0.5f, 0.5f, 0.5f, 1}), red = Material::Create({1, 0, 0, 1});
+  MeshRenderer* ground = MakeRenderer(Mesh::BuiltIn("Cube"), grey, {0, -0.5f, 0});
+  ground->transform().SetLocalScale({100, 1, 100});
+  MeshPtr sphere = Mesh::BuiltIn("Sphere");
+  MakeRenderer(sphere, red, {0, 0.5f, 6});
+  MakeRenderer(sphere, red, {0, 0.5f, 3});
+  MakeRenderer(Mesh::BuiltIn("Capsule"), red, {1, 0.5f, 8});
+
+  FrameInput frame;
+  BuildFrame(frame, 1280, 720, nullptr, nullptr, nullptr);
+  ASSERT_EQ(frame.opaque.size(), 3u);
+  EXPECT_EQ(frame.opaque[0].mesh, sphere.get()) << "the nearest far side";
+  EXPECT_EQ(frame.opaque[1].mesh, Mesh::BuiltIn("Capsule").get());
+  EXPECT_EQ(frame.opaque[2].mesh, ground->mesh.get()) << "the ground last";
+  ASSERT_EQ(frame.opaque[0].instanceCount, 2u);
+  EXPECT_FLOAT_EQ(frame.instances[frame.opaque[0].firstInstance].model[3].z, 3);
+}
+
 // Tiling is per draw call, so textured materials that tile differently never share one;
 // untextured materials ignore their tiling and keep batching by mesh alone.
 TEST_F(FrameTest, TexturedMaterialsThatTileDifferentlyAreSeparateBatches) {
