@@ -61,7 +61,7 @@ void GlFlatBatcher::Quad(const Vector3& a, const Vector3& b, const Vector3& c, c
   vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
 }
 
-bool GlFlatBatcher::Reaches(size_t from, const Rect& area) const {
+bool GlFlatBatcher::Reaches(size_t from, const Rect& screen, const Rect* clip) const {
   if (from == vertices_.size()) return false;
   float x0 = vertices_[from].position.x, x1 = x0, y0 = vertices_[from].position.y, y1 = y0;
   for (size_t i = from + 1; i < vertices_.size(); ++i) {
@@ -69,7 +69,10 @@ bool GlFlatBatcher::Reaches(size_t from, const Rect& area) const {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  return x0 < area.xMax() && x1 > area.x && y0 < area.yMax() && y1 > area.y;
+  auto overlaps = [&](const Rect& r) {
+    return x0 < r.xMax() && x1 > r.x && y0 < r.yMax() && y1 > r.y;
+  };
+  return overlaps(screen) && (!clip || overlaps(*clip));
 }
 
 void GlFlatBatcher::AddDraw(const Texture* t, size_t before, bool clip, Rect clipRect) {
@@ -199,7 +202,7 @@ void GlFlatBatcher::DrawUi(const FrameInput& f, GlTextures& textures) {
     }
     // What cannot reach a pixel (scrolled out of its mask, or off the screen) is dropped
     // before its texture is bound: a page of cards then uploads only the ones in view.
-    if (!Reaches(before, screen) || (item->clip && !Reaches(before, item->clipRect))) {
+    if (!Reaches(before, screen, item->clip ? &item->clipRect : nullptr)) {
       vertices_.resize(before);
       continue;
     }

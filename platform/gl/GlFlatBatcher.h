@@ -53,8 +53,9 @@ class GlFlatBatcher {
             const Color& color);
   // The vertices added since `before` become a draw, merged into the last when they can.
   void AddDraw(const Texture* t, size_t before, bool clip = false, Rect clipRect = {});
-  // Whether the vertices from `from` on overlap `area` (screen pixels) at all.
-  bool Reaches(size_t from, const Rect& area) const;
+  // Whether the vertices from `from` on overlap the screen and, if given, the clip
+  // rectangle (screen pixels) at all.
+  bool Reaches(size_t from, const Rect& screen, const Rect* clip) const;
   void Submit(const Matrix4& viewProjection, GlTextures& textures);
 
   struct Program {
