@@ -1,5 +1,9 @@
 #include "bench/LevelBench.h"
 
+#include <filesystem>
+
+#include "game/flow/GlobalClass.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,6 +27,25 @@ void OpenLevelWorld() {
   camera->tag = "GamePlayCam";
   camera->AddComponent<Camera>()->fieldOfView = 55;
   GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
+}
+
+bool LoadGameLevel(int level, const char* folder, std::string& error) {
+  constexpr float kFrame = 1.0f / 60;
+  Engine::Reset();
+  Physics::ResetSettings();
+  Log::SetEchoToStderr(false);
+  const auto dir = std::filesystem::temp_directory_path() / folder;
+  std::filesystem::remove_all(dir);
+  Application::SetDataFolder(dir.string());
+  SceneFiles::Install();
+  SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
+  if (!SceneManager::LoadScene("MainMenu")) return error = "the menus did not load", false;
+  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
+  GlobalClass::startlevel = level;
+  if (!SceneManager::LoadScene("GamePlay", LoadSceneMode::Additive))
+    return error = "the gameplay scene did not load", false;
+  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
+  return true;
 }
 
 void CloseDrawnLevel(benchmark::State& state) {

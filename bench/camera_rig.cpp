@@ -6,22 +6,18 @@
 // taskset -c 0,1 build/release/bench/worksite-bench --benchmark_filter=CameraRig
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <string>
 
+#include "bench/LevelBench.h"
 #include "game/flow/Control.h"
-#include "game/flow/GlobalClass.h"
 #include "game/flow/UIManager.h"
 #include "game/machines/CameraRig.h"
-#include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/ui/Panel.h"
 
 using namespace ws;
@@ -34,20 +30,8 @@ enum RigMode { kOff, kLevelView, kOrbit };
 
 void BM_CameraRigLevel01Frame(benchmark::State& state) {
   if (Assets::Discover().empty()) return state.SkipWithError("no content folder");
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "worksite_bench_camera_rig";
-  std::filesystem::remove_all(dir);
-  Application::SetDataFolder(dir.string());
-  SceneFiles::Install();
-  SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
-  if (!SceneManager::LoadScene("MainMenu")) return state.SkipWithError("the menus did not load");
-  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
-  GlobalClass::startlevel = 1;
-  if (!SceneManager::LoadScene("GamePlay", LoadSceneMode::Additive))
-    return state.SkipWithError("the gameplay scene did not load");
-  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
+  if (std::string error; !bench::LoadGameLevel(1, "worksite_bench_camera_rig", error))
+    return state.SkipWithError(error.c_str());
   UIManager* ui = UIManager::instance.get();
   GameObject* cam = GameObject::FindWithTag("GamePlayCam");
   GameObject* view = GameObject::FindByPath("/Levels/Level01/View");

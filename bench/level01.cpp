@@ -9,32 +9,27 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "bench/LevelBench.h"
 #include "game/flow/Control.h"
-#include "game/flow/GlobalClass.h"
 #include "game/flow/UIManager.h"
 #include "game/machines/AttachOnCollision.h"
-#include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/FrameInput.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/UiDrawList.h"
-#include "platform/scene/SceneFiles.h"
 #include "platform/sdl/RenderApp.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UiSystem.h"
@@ -48,20 +43,7 @@ constexpr float kFrame = 1.0f / 60;
 // The menus, then level 1 added on top with its camera on, the HUD and the crane's
 // controls shown and the pipes on the hook. False with `error` set when it did not.
 bool Level01WithALoad(std::string& error) {
-  Engine::Reset();
-  Physics::ResetSettings();
-  Log::SetEchoToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "worksite_bench_level01";
-  std::filesystem::remove_all(dir);
-  Application::SetDataFolder(dir.string());
-  SceneFiles::Install();
-  SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
-  if (!SceneManager::LoadScene("MainMenu")) return error = "the menus did not load", false;
-  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
-  GlobalClass::startlevel = 1;
-  if (!SceneManager::LoadScene("GamePlay", LoadSceneMode::Additive))
-    return error = "the gameplay scene did not load", false;
-  for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
+  if (!bench::LoadGameLevel(1, "worksite_bench_level01", error)) return false;
   UIManager* ui = UIManager::instance.get();
   GameObject* cam = GameObject::FindWithTag("GamePlayCam");
   GameObject* hookObject = GameObject::FindByPath("/Levels/Level01/Crane/Hook");
