@@ -29,16 +29,20 @@ void OpenLevelWorld() {
   GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, -35, 0});
 }
 
-bool LoadGameLevel(int level, const char* folder, std::string& error) {
-  constexpr float kFrame = 1.0f / 60;
+void FreshGame(const char* folder) {
   Engine::Reset();
-  Physics::ResetSettings();
   Log::SetEchoToStderr(false);
   const auto dir = std::filesystem::temp_directory_path() / folder;
   std::filesystem::remove_all(dir);
   Application::SetDataFolder(dir.string());
   SceneFiles::Install();
   SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
+}
+
+bool LoadGameLevel(int level, const char* folder, std::string& error) {
+  constexpr float kFrame = 1.0f / 60;
+  FreshGame(folder);
+  Physics::ResetSettings();
   if (!SceneManager::LoadScene("MainMenu")) return error = "the menus did not load", false;
   for (int i = 0; i < 5; ++i) Engine::Get().RunFrame(kFrame);
   GlobalClass::startlevel = level;

@@ -12,6 +12,10 @@ namespace ws::bench {
 // "GamePlayCam") and the sun, into which a benchmark instances its level.
 void OpenLevelWorld();
 
+// A fresh engine for the real game's scenes: an empty data folder (`folder`, under the
+// temporary directory), the scene loaders and the game's build list.
+void FreshGame(const char* folder);
+
 // The real game in a fresh data folder (`folder`, under the temporary directory): the
 // menus, then level `level` added on top as the loading adds it, before the start
 // sequence (the menus still up, the gameplay camera off). False with `error` set when a

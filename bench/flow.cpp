@@ -2,36 +2,22 @@
 // menus with the full level selection, and one task report with its bar tween.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/LevelBench.h"
 #include "game/flow/MissionAI.h"
 #include "game/flow/UIManager.h"
-#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
-#include "platform/scene/SceneFiles.h"
 
 using namespace ws;
 
 namespace {
 
-void FreshEngine(const char* dataName) {
-  Engine::Reset();
-  Log::SetEchoToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / dataName;
-  std::filesystem::remove_all(dir);
-  Application::SetDataFolder(dir.string());
-  SceneFiles::Install();
-  SceneManager::SetBuildList({"Consent", "Splash", "MainMenu", "GamePlay"});
-}
-
 // Reads, builds and wakes content/scenes/MainMenu.json (panels, 20 level pages, 19
 // control groups), then unloads it.
 void BM_MainMenuSceneLoad(benchmark::State& state) {
-  FreshEngine("worksite_bench_flow_load");
+  bench::FreshGame("worksite_bench_flow_load");
   for (auto _ : state) {
     SceneManager::LoadScene("MainMenu", LoadSceneMode::Single);
     benchmark::DoNotOptimize(UIManager::instance.get());
@@ -47,7 +33,7 @@ BENCHMARK(BM_MainMenuSceneLoad)->Unit(benchmark::kMillisecond);
 // One frame of the menus on the level selection: the screen manager's play-button
 // check plus the UI's layout and draw-list pass over every panel.
 void BM_MenuFrame(benchmark::State& state) {
-  FreshEngine("worksite_bench_flow_frame");
+  bench::FreshGame("worksite_bench_flow_frame");
   SceneManager::LoadScene("MainMenu", LoadSceneMode::Single);
   for (int i = 0; i < 10; ++i) Engine::Get().RunFrame(1.0f / 60);
   for (auto _ : state) Engine::Get().RunFrame(1.0f / 60);
@@ -57,7 +43,7 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 // A task report that does not finish its objective: count, bar tween, percentage text.
 void BM_MissionReport(benchmark::State& state) {
-  FreshEngine("worksite_bench_flow_report");
+  bench::FreshGame("worksite_bench_flow_report");
   SceneManager::CreateScene("GamePlay");
   GameObject* go = GameObject::Create("Mission");
   auto* mission = go->AddComponent<MissionAI>();
